@@ -121,14 +121,15 @@ void TermBlockKernel(benchmark::State& state, const TermKernel& kernel) {
   }
   MatrixBuffer matrix;
   fillRandom(static_cast<std::int32_t>(state.range(0)), matrix);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(sumOfTermBlocks(matrix, kernel));
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   const double steps = factorial(state.range(0));
   countSteps(state, steps);
   const double multiply = laneMultiplySeconds(kernel);
-  if (multiply > 0) {
-    state.counters["multiplies/step"] =
-        benchmark::Counter(steps * multiply, benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+  if (multiply > 0 && state.iterations() > 0) {
+    const double perStep = taken.count() / static_cast<double>(state.iterations()) / steps;
+    state.counters["multiplies/step"] = perStep / multiply;
   }
 }
 // LaneMultiply/<kernel> and TermBlockKernel/<kernel> at orders 10 to 12, for

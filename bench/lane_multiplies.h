@@ -4,9 +4,8 @@
 //
 // A measure runs many independent chains of vector multiplies (enough of
 // them to cover the multiplier's latency on any x86 core, and few enough to
-// stay in registers), each multiply a full vector of lanes. The measures are
-// x86 sources, each compiled for its own set with the kernel's flags; on
-// other targets there are none.
+// stay in registers), each multiply a full vector of lanes, built for each
+// kernel's set with the kernel's flags (lane_multiplies_kernel.cpp).
 #ifndef QUADRIXEL_BENCH_LANE_MULTIPLIES_H_
 #define QUADRIXEL_BENCH_LANE_MULTIPLIES_H_
 
@@ -16,6 +15,12 @@
 // returns a sum of the products so that nothing can be left out; `lanes` is
 // set to the lanes of one vector.
 using MultiplyChains = std::uint32_t (*)(std::uint32_t seed, std::int64_t rounds, int* lanes);
+
+// One kernel's measure.
+struct LaneMultiplyMeasure {
+  const char* kernel;  // as termKernels() names it
+  MultiplyChains chains;
+};
 
 // Chains per measure.
 inline constexpr int MULTIPLY_CHAINS = 12;

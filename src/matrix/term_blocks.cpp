@@ -1,38 +1,77 @@
-// The walk in blocks.
+// The walk in blocks: how the determinant's walk of order n >= 4 is taken,
+// explained here once for the kernels (term_blocks_kernel.h), the layout
+// (term_blocks_layout.h) and this file.
 //
-// For order n >= 4 the walk is split in two. Its indices below n - 3 make
-// the plain-changes walk of order n - 4 on columns 5 .. n; after each of its
-// steps the four top indices sweep columns 4, 3, 2 and 1 across every free
-// position, which visits the n (n - 1) (n - 2) (n - 3) permutations of one
-// block: column 4 at position r of the n - 3 places around columns 5 .. n,
-// column 3 at position q of the n - 2 places around those, and columns 2
-// and 1 at the rows lo < hi that they leave, in either order. Every
-// permutation of a block is a term, taken in full: the product of its n
-// entries, added or subtracted by its parity, which is the parity of the
-// lower walk's step times (-1)^(q + r + lo + hi + 1), times -1 more where
-// column 2 takes row lo: the identity, the last term, has q = r = lo = 1,
-// hi = 2 and the lower walk's even last step, and is even.
+// Blocks. The plain-changes walk (permutation_walk.h) moves column 1 across
+// every position fastest, then column 2 across the positions that column 1
+// leaves, then column 3, then column 4; its lower indices make the walk of
+// order m = n - 4 of columns 5 .. n, the lower walk, on lower positions
+// 1 .. m. Between two steps of the lower walk, the walk visits its current
+// arrangement with columns 4, 3, 2 and 1 inserted at every place: those
+// n (n - 1) (n - 2) (n - 3) permutations are a block. The walk is taken a
+// block at a time, each after one step of the lower walk; the same
+// permutations, each a term taken in full, in another order.
 //
-// Within a block the products share their work. For a fixed pair (q, r) the
-// other columns fill n - 2 slots in order; a row above lo takes its own
-// slot, a row between lo and hi the slot before, a row below hi the slot two
-// before. So a term is the product of the rows above lo, lo's entry, the
-// rows between lo and hi, hi's entry and the rows below hi, and for each lo
-// the products of the rows down to hi grow by one row as hi moves down,
-// while those of the rows below hi serve every lo. The pairs (q, r) are the
-// lanes of a vector; each lane keeps its slots' entries from block to block
-// (term_blocks_kernel.h). Every product and sum wraps modulo 2^32, so
-// grouping the factors of a term and the order of the sums do not change
-// the result, and every kernel gives the same sum to the bit, in however
-// many parts the walk is taken.
+// Lanes, slots, rows. A block is cut by where columns 3 and 4 go. Lane
+// (q, r) puts column 3 at slot q of the n - 2 slots that columns 3 .. n
+// fill, column 4 at slot r of the n - 3 slots that column 3 leaves, and the
+// lower walk's columns, in their order, in the other slots; there are
+// (n - 2) (n - 3) lanes, numbered (q - 1) (n - 3) + r - 1. A term of the
+// lane then puts columns 1 and 2 in rows lo < hi of the matrix, one in
+// each, in either order, and the other n - 2 rows take the slots in order:
+// a row above lo its own slot, a row between lo and hi the slot before, a
+// row below hi the slot two before. Level d is that shift: row s + d takes
+// slot s, d = 0 above lo, 1 between, 2 below hi. A lane has n (n - 1)
+// terms of a block.
 //
-// The kernels built for wider instruction sets than the target's baseline
-// are entered only after the processor, and the operating system, have been
-// found to support them (instruction_sets.cpp). Each is built only for x86
-// targets whose compiler takes its instruction set's flags, and not at all
-// with QUADRIXEL_PORTABLE_KERNEL_ONLY; CMake tells this file which ones it
-// built by defining QUADRIXEL_SSE41_KERNEL, QUADRIXEL_AVX2_KERNEL and
-// QUADRIXEL_AVX512_KERNEL.
+// A worked example, order 6. The lower walk, of order 2, moves columns 5
+// and 6 on lower positions 1 and 2; take it at its identity. Lane (2, 1)
+// has column 3 at slot 2, column 4 at slot 1 of the slots 1, 3 and 4 that
+// column 3 leaves, and lower positions 1 and 2 at slots 3 and 4:
+//
+//   slot     1  2  3  4
+//   column   4  3  5  6        (slots 3 and 4 hold lower positions 1, 2)
+//
+// Its term with column 1 in row lo = 2 and column 2 in row hi = 5 takes:
+//
+//   row      1  2  3  4  5  6
+//   column   4  1  3  5  2  6
+//   from     slot 1 (level 0), column 1, slots 2 and 3 (level 1),
+//            column 2, slot 4 (level 2)
+//
+// a14 a21 a33 a45 a52 a66, whose sign is below. After the lower walk's
+// swap of lower positions 1 and 2, slots 3 and 4 hold columns 6 and 5 and
+// every lane's terms change in the entries of those slots alone: a swap at
+// lower positions k and k + 1 moves columns only within slots k .. k + 3,
+// and so changes the entries of rows k .. k + 5.
+//
+// Signs. A term's parity is the parity of the lower walk's arrangement
+// times (-1)^(q + r + lo + hi + 1), times -1 more where column 2 takes row
+// lo. (In the example: (-1)^(2 + 1 + 2 + 5 + 1) = -1, and 4 1 3 5 2 6 has
+// five inversions.) The identity, the walk's last term, has q = r = lo = 1,
+// hi = 2 and the lower walk's identity, and is even. A kernel signs each
+// term by all but (-1)^(q + r), which this file applies to each lane's sum.
+//
+// Shared products. A term is the product of the rows above lo, lo's entry,
+// the rows between lo and hi, hi's entry and the rows below hi. For each
+// lo, the product of the rows down to hi - 1 grows by one row as hi moves
+// down, and the product of the rows from hi on serves every lo: a block of
+// order 12 takes 300 multiplies for its 132 terms in a lane. Each lane
+// keeps, for every slot and level, the entry it gives (the kernel's
+// `level`), and a swap of the lower walk changes those of the slots it
+// moves before the block's terms are formed afresh. Groups of lanes are the
+// vectors of the kernels.
+//
+// Parts. The lower walk is cut into parts, which threads claim one by one
+// (WalkParts); each part starts from its own arrangement. Every product and
+// sum wraps modulo 2^32, so grouping the factors of a term and the order of
+// the sums do not change the result: every kernel gives the same sum to the
+// bit, in however many parts the walk is taken.
+//
+// The kernels are the rows of the table below, built as CMakeLists.txt's
+// list of kernels says; those built for an instruction set wider than the
+// target's baseline are entered only after the processor, and the operating
+// system, have been found to support it (instruction_sets.cpp).
 #include "matrix/term_blocks.h"
 
 #include <atomic>
@@ -43,51 +82,25 @@
 #include "matrix/matrix_record.h"
 #include "matrix/term_blocks_layout.h"
 
-// The kernels' entry points, each defined in a source of its own and built
-// from the same code, term_blocks_kernel.h.
-void sumTermLanesPortable(const std::int32_t* matrix, const TermBlockLayout& layout,
-                          const WalkParts& parts, std::uint32_t* laneSums);
-void sumTermLanesSse41(const std::int32_t* matrix, const TermBlockLayout& layout,
-                       const WalkParts& parts, std::uint32_t* laneSums);
-void sumTermLanesAvx2(const std::int32_t* matrix, const TermBlockLayout& layout,
-                      const WalkParts& parts, std::uint32_t* laneSums);
-void sumTermLanesAvx512(const std::int32_t* matrix, const TermBlockLayout& layout,
-                        const WalkParts& parts, std::uint32_t* laneSums);
+// TERM_KERNEL_ENTRY(Name): kernel Name's entry point, sumTermLanesName, or
+// null where this build left the kernel out.
+#include "term_kernels_built.h"
+#define TERM_KERNEL_ENTRY(name) TERM_KERNEL_ENTRY_##name
 
 namespace {
 
-bool onEveryProcessor() { return true; }
-bool withSse41() { return processorInstructionSets().sse41; }
-bool withAvx2() { return processorInstructionSets().avx2; }
-bool withAvx512f() { return processorInstructionSets().avx512f; }
-
-// Where the build left a kernel out, its row stays, with no entry point.
-#if defined(QUADRIXEL_SSE41_KERNEL)
-constexpr SumTermLanes SSE41_ENTRY = sumTermLanesSse41;
-#else
-constexpr SumTermLanes SSE41_ENTRY = nullptr;
-#endif
-#if defined(QUADRIXEL_AVX2_KERNEL)
-constexpr SumTermLanes AVX2_ENTRY = sumTermLanesAvx2;
-#else
-constexpr SumTermLanes AVX2_ENTRY = nullptr;
-#endif
-#if defined(QUADRIXEL_AVX512_KERNEL)
-constexpr SumTermLanes AVX512_ENTRY = sumTermLanesAvx512;
-#else
-constexpr SumTermLanes AVX512_ENTRY = nullptr;
-#endif
-
 // The kernels, fastest first; the portable one, which every processor runs,
-// last.
+// last. A row's name is the kernel's name in CMakeLists.txt's list.
 constexpr TermKernel TERM_KERNELS[] = {
-    {"Avx512", "AVX-512F", AVX512_ENTRY, withAvx512f},
-    {"Avx2", "AVX2", AVX2_ENTRY, withAvx2},
-    {"Sse41", "SSE4.1", SSE41_ENTRY, withSse41},
-    {"Portable", "the target's baseline", sumTermLanesPortable, onEveryProcessor},
+    {"Avx512", "AVX-512F", TERM_KERNEL_ENTRY(Avx512),
+     [] { return processorInstructionSets().avx512f; }},
+    {"Avx2", "AVX2", TERM_KERNEL_ENTRY(Avx2), [] { return processorInstructionSets().avx2; }},
+    {"Sse41", "SSE4.1", TERM_KERNEL_ENTRY(Sse41), [] { return processorInstructionSets().sse41; }},
+    {"Portable", "the target's baseline", TERM_KERNEL_ENTRY(Portable), [] { return true; }},
 };
-static_assert(TERM_KERNELS[std::size(TERM_KERNELS) - 1].sumLanes == sumTermLanesPortable &&
-                  TERM_KERNELS[std::size(TERM_KERNELS) - 1].supported == onEveryProcessor,
+static_assert(std::size(TERM_KERNELS) == TERM_KERNELS_LISTED,
+              "every kernel of CMakeLists.txt's list has its row");
+static_assert(TERM_KERNELS[std::size(TERM_KERNELS) - 1].sumLanes == TERM_KERNEL_ENTRY(Portable),
               "the last kernel must be one that every processor runs");
 
 // What slot s (1 .. n - 2) of the arrangement of columns 3 .. n holds in
@@ -145,10 +158,6 @@ void takeParts(void* context) {
 
 void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
   assert(n >= 4 && n <= MAX_WALK_ORDER);
-  // Padding lanes hold column 3 everywhere.
-  for (auto& slot : layout.heldAt) {
-    for (std::int32_t& held : slot) held = 3;
-  }
   layout.n = n;
   layout.lanes = (n - 2) * (n - 3);
   // Slot by slot, lane by lane. (GCC 12 at -O3 vectorizes the same loops

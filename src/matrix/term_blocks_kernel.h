@@ -1,34 +1,14 @@
-// The block kernel. It is standard C++, and each kernel source compiles it
-// for one instruction set (the target's baseline, SSE4.1, AVX2 or
-// AVX-512F), where the compiler turns its loops over the lanes into vector
-// code. Everything here has internal linkage, so that no function compiled
-// for one instruction set can stand in for another at link time: a kernel's
-// object defines its entry point and nothing else.
+// The block kernel: one body, which each kernel source compiles for its
+// instruction set with the width of its vectors. The walk in blocks, and
+// every word used here for it, is explained once, in term_blocks.cpp.
 //
-// The blocks follow the lower walk of order m = n - 4 on positions 1 .. m.
-// In lane (q, r) slot s (1 .. n - 2) of the arrangement of columns 3 .. n
-// holds column 3, column 4 or one of the lower positions s, s - 1 and
-// s - 2, so a swap of lower positions k and k + 1 changes slots k .. k + 3
-// alone. Each lane keeps, for every slot, the entries that rows s, s + 1
-// and s + 2 take from the slot's column (`level`), and a swap changes the
-// entries of the slots it moves; then the block's n (n - 1) terms are
-// formed afresh, each the product of its n entries.
-//
-// A term of the block puts columns 1 and 2 in rows lo < hi, one in each,
-// and the other rows take the slots in order: a row above lo its own slot,
-// a row between lo and hi the slot before, a row below hi the slot two
-// before. Its product is the product of the rows above lo, times lo's
-// entry, times the rows between (`with1`, `with2`, which grow by one row as
-// hi moves down), times hi's entry and the product of the rows below hi
-// (`low1`, `low2`, which serve every lo). The block's sign goes with the
-// entry of the upper of the two rows.
-//
-// The lower walk is taken in its own shape (see permutation_walk.h): sweeps
-// of its top index, whose swap positions 1, 2, .., m - 1 and back are known
-// when this is compiled, each followed by one step of the walk of order
-// m - 1. The walk can be split at every other one of those steps of order
-// m - 1 into parts, each of which starts afresh from its own arrangement; a
-// kernel takes the parts that it is handed one after the other.
+// The lanes are explicit: every value that differs from lane to lane is held
+// for a group of WIDTH lanes in a LaneVector, whose operators work lane by
+// lane, so that every compiler emits vector code without having to find the
+// lanes itself.
+// Everything here has internal linkage, so that no function compiled for one
+// instruction set can stand in for another at link time: a kernel's object
+// defines its entry point and nothing else.
 #ifndef QUADRIXEL_MATRIX_TERM_BLOCKS_KERNEL_H_
 #define QUADRIXEL_MATRIX_TERM_BLOCKS_KERNEL_H_
 
@@ -41,15 +21,114 @@
 
 namespace {
 
+// Lanes held in a plain array, in standard C++: the form for a compiler
+// without vector types. Operators take a vector or one number for every
+// lane on their right.
+template <int WIDTH>
+struct LaneArray {
+  std::uint32_t lane[WIDTH];
+
+  std::uint32_t& operator[](int i) { return lane[i]; }
+  std::uint32_t operator[](int i) const { return lane[i]; }
+};
+
+template <int W>
+inline LaneArray<W> operator*(LaneArray<W> a, const LaneArray<W>& b) {
+  for (int i = 0; i < W; ++i) a.lane[i] *= b.lane[i];
+  return a;
+}
+template <int W>
+inline LaneArray<W> operator*(LaneArray<W> a, std::uint32_t b) {
+  for (int i = 0; i < W; ++i) a.lane[i] *= b;
+  return a;
+}
+template <int W>
+inline LaneArray<W> operator+(LaneArray<W> a, const LaneArray<W>& b) {
+  for (int i = 0; i < W; ++i) a.lane[i] += b.lane[i];
+  return a;
+}
+template <int W>
+inline LaneArray<W> operator^(LaneArray<W> a, const LaneArray<W>& b) {
+  for (int i = 0; i < W; ++i) a.lane[i] ^= b.lane[i];
+  return a;
+}
+template <int W>
+inline LaneArray<W> operator&(LaneArray<W> a, std::uint32_t b) {
+  for (int i = 0; i < W; ++i) a.lane[i] &= b;
+  return a;
+}
+template <int W>
+inline LaneArray<W>& operator*=(LaneArray<W>& a, const LaneArray<W>& b) {
+  return a = a * b;
+}
+template <int W>
+inline LaneArray<W>& operator+=(LaneArray<W>& a, const LaneArray<W>& b) {
+  return a = a + b;
+}
+template <int W>
+inline LaneArray<W>& operator^=(LaneArray<W>& a, const LaneArray<W>& b) {
+  return a = a ^ b;
+}
+
+// LaneVector<WIDTH, STANDARD>: WIDTH lanes of 32-bit numbers. Where CMake
+// found the compiler's vector types (QUADRIXEL_VECTOR_TYPES) they hold the
+// lanes, unless STANDARD asks for the plain array; both have the same
+// operators, and give the same sums.
+template <int WIDTH, bool STANDARD>
+struct LaneVectorOf {
+  using type = LaneArray<WIDTH>;
+};
+#if defined(QUADRIXEL_VECTOR_TYPES)
+template <int WIDTH>
+struct LaneVectorOf<WIDTH, false> {
+  typedef std::uint32_t type __attribute__((vector_size(4 * WIDTH)));
+};
+#endif
+template <int WIDTH, bool STANDARD>
+using LaneVector = typename LaneVectorOf<WIDTH, STANDARD>::type;
+
+// Every lane set to `value`.
+template <class V>
+inline V splat(std::uint32_t value) {
+  V v;
+  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(std::uint32_t)); ++i) v[i] = value;
+  return v;
+}
+
+// Hides from the compiler how `term` was made, so that it adds the term
+// itself to its sum: an empty assembly statement that takes the term in a
+// vector register, "v" on x86 and "w" on ARM, and may have changed it.
+// Without it GCC's reassociation and Clang would factor a block's sum of
+// terms into a nest that forms none: the terms with the upper column in row
+// lo and the lower one in hi or in hi + 1 share the product w of rows
+// 1 .. hi - 1, and w b + w f b' would become w (b + f b'). The vector must
+// fit one register. Targets without such registers, and the plain array,
+// get nothing: there GCC's reassociation is off for the kernels (see
+// CMakeLists.txt).
+template <class V>
+inline void formTerm(V& term) {
+#if defined(__SSE2__)
+  asm("" : "+v"(term));
+#elif defined(__ARM_NEON)
+  asm("" : "+w"(term));
+#else
+  (void)term;
+#endif
+}
+template <int WIDTH>
+inline void formTerm(LaneArray<WIDTH>&) {}
+
 // A number known when the code is compiled.
 template <int I>
 struct Index {
   static constexpr int value = I;
 };
 
-// Calls f(Index<i>{}) for i = From, From + 1, .., To - 1.
+// Calls f(Index<i>{}) for i = From, From + 1, .., To - 1. Always inlined,
+// as forEachDown, so that the code of a block is straight, with every row a
+// constant, whatever limits a compiler sets on inlining.
 template <int From, int To, class F>
-inline void forEachUp(F&& f) {
+[[gnu::always_inline]] inline void forEachUp(F&& f) {
   if constexpr (From < To) {
     f(Index<From>{});
     forEachUp<From + 1, To>(f);
@@ -58,7 +137,7 @@ inline void forEachUp(F&& f) {
 
 // Calls f(Index<i>{}) for i = From, From - 1, .., To + 1.
 template <int From, int To, class F>
-inline void forEachDown(F&& f) {
+[[gnu::always_inline]] inline void forEachDown(F&& f) {
   if constexpr (From > To) {
     f(Index<From>{});
     forEachDown<From - 1, To>(f);
@@ -68,132 +147,106 @@ inline void forEachDown(F&& f) {
 // Slots that one swap of the lower walk reaches.
 constexpr int REACH = 4;
 // Sums that a block's terms are added to in turn, so that the additions
-// make as many chains, which the processor can overlap. Two terms added one
-// after the other to the same sum are formed from different products, so
-// that the compiler finds no factor to take out of them. (With one sum the
+// make as many chains, which the processor can overlap. (With one sum the
 // AVX2 kernel took 1.18 to 1.22 times as long on an AMD Zen 3 core.)
 constexpr int SUMS = 2;
 
-// Lanes that the loops of order n run over: the (n - 2) (n - 3) lanes of a
-// block rounded up to a multiple of `width`, the lanes of the kernel's
-// vectors, so that its loops leave no remainder. The padding lanes are never
-// summed.
-constexpr std::int32_t loopLanes(std::int32_t n, std::int32_t width) {
-  return ((n - 2) * (n - 3) + width - 1) / width * width;
-}
-
-// What every lane keeps from one block to the next, for order n and vectors
-// of WIDTH lanes.
-template <int n, int WIDTH>
+// What every group of lanes keeps from one block to the next, for order n,
+// in vectors V of WIDTH lanes: the (n - 2) (n - 3) lanes of a block, and
+// padding lanes up to a whole number of groups, which are never summed.
+template <int n, class V>
 struct Lanes {
-  static_assert(WIDTH >= 1, "a vector has at least one lane");
-  static constexpr std::int32_t COUNT = loopLanes(n, WIDTH);
-  // level[d][s][lane]: row s + d's entry in the column at slot s (1 .. n - 2).
-  alignas(64) std::uint32_t level[3][n - 1][COUNT];
-  // moved[s][e][lane]: all ones where slot s holds the lower position s - e
-  // or s - e + 1, the lanes that a swap at k = s - e changes there.
-  alignas(64) std::uint32_t moved[n - 1][REACH][COUNT];
+  static constexpr int WIDTH = sizeof(V) / sizeof(std::uint32_t);
+  static constexpr int GROUPS = ((n - 2) * (n - 3) + WIDTH - 1) / WIDTH;
+  static_assert(GROUPS * WIDTH <= BLOCK_LANES_MAX, "a block's lanes fit the layout");
+  // level[d][s][g]: the entry that row s + d takes from the column at slot
+  // s (1 .. n - 2).
+  V level[3][n - 1][GROUPS];
+  // moved[s][e][g]: all ones in the lanes where slot s holds the lower
+  // position s - e or s - e + 1, the lanes that a swap at k = s - e changes
+  // there.
+  V moved[n - 1][REACH][GROUPS];
   // The sums of the blocks so far.
-  alignas(64) std::uint32_t sums[COUNT];
-  // Row x's entries in columns 1 and 2, signed, for the terms being formed:
-  // above1[x] and above2[x] where x is the upper of the rows of columns 1
-  // and 2, times the block's sign; below1[x] and below2[x] where it is the
-  // lower.
-  std::uint32_t above1[n + 1];
-  std::uint32_t above2[n + 1];
-  std::uint32_t below1[n + 1];
-  std::uint32_t below2[n + 1];
+  V sums[GROUPS];
+  // Row x's entries in the inserted columns, signed, for the terms being
+  // formed: upper[x] where x is the upper of the two rows, lower[x] where
+  // it is the lower. upper holds the entries of column 1 and lower those
+  // of column 2, or the other way round (see BlockWalk::addBlock).
+  std::uint32_t upper[n + 1];
+  std::uint32_t lower[n + 1];
+  // Where BOTH_ORDERS: the same for the other column in each row.
+  std::uint32_t otherUpper[n + 1];
+  std::uint32_t otherLower[n + 1];
 };
 
-// What a swap of lower positions k and k + 1 changes at slot k + e
-// (e < REACH) in the lanes of moved[k + e][e]: the entries there are of one
-// of the two swapped columns and are to be of the other, so each is XORed
-// with the XOR of the two. rows[i] is that XOR in row k + i.
+// The entries that a swap of lower positions k and k + 1 changes: each
+// entry of one of the two columns is to be one of the other, so it is XORed
+// with the XOR of the two. change[i] is that XOR in row k + i.
 struct SwapChange {
   std::uint32_t rows[REACH + 2];
 };
 
-// The entries that a swap at lower position K (1 .. n - 5) changes in lane l.
-template <int n, int WIDTH, int K>
-inline void swapLane(Lanes<n, WIDTH>& s, std::int32_t l, const SwapChange& change) {
-  static_assert(K >= 1 && K + REACH - 1 <= n - 2,
-                "a swap of the lower walk reaches slots 1 .. n - 2");
-  forEachUp<0, REACH>([&](auto at) {
-    constexpr int e = decltype(at)::value;
-    const std::uint32_t moved = s.moved[K + e][e][l];
-    s.level[0][K + e][l] ^= moved & change.rows[e];
-    s.level[1][K + e][l] ^= moved & change.rows[e + 1];
-    s.level[2][K + e][l] ^= moved & change.rows[e + 2];
-  });
-}
-
-// The sum of the terms of the block in lane l that put column 1 above
-// column 2 and, where BOTH, those that put column 2 above column 1; each is
-// the product of its n entries with its sign.
-template <int n, int WIDTH, bool BOTH>
-inline std::uint32_t blockLane(const Lanes<n, WIDTH>& s, std::int32_t l) {
-  // low1[hi]: the product of the rows below hi, times hi's entry in column
-  // 1; low2 the same with column 2.
-  std::uint32_t low1[n + 1];
-  std::uint32_t low2[n + 1];
-  std::uint32_t under = 1;
+// Adds to group g's sums the terms of the block that put `upper`'s column
+// in the upper row lo and `lower`'s in hi and, where BOTH_ORDERS, those
+// with the columns the other way round: each term the product of its n
+// entries, with its sign. This is the block's work, all of it vector code:
+// no loop, every row and every pair lo < hi known when it is compiled. Kept
+// out of line, under its own name, so that the build's check of the terms
+// (tests/matrix/kernel_multiplies.cmake) finds it.
+template <int n, class V, bool BOTH_ORDERS>
+[[gnu::noinline]] void formBlockTerms(Lanes<n, V>& s, int g) {
+  // atHi[hi]: the product of the rows below hi times hi's entry in the
+  // lower column; otherAtHi the same with the other column.
+  V atHi[n + 1];
+  V otherAtHi[n + 1];
+  V below = splat<V>(1);
   forEachDown<n, 1>([&](auto at) {
     constexpr int hi = decltype(at)::value;
-    if constexpr (BOTH) low1[hi] = under * s.below1[hi];
-    low2[hi] = under * s.below2[hi];
-    if constexpr (hi > 2) under *= s.level[2][hi - 2][l];
+    atHi[hi] = below * s.lower[hi];
+    if constexpr (BOTH_ORDERS) otherAtHi[hi] = below * s.otherLower[hi];
+    if constexpr (hi > 2) below *= s.level[2][hi - 2][g];
   });
-  std::uint32_t sum[SUMS] = {};
-  std::uint32_t over = 1;  // the product of the rows above lo
+  V sum[SUMS] = {};
+  V above = splat<V>(1);  // the product of the rows above lo
   forEachUp<1, n>([&](auto atLo) {
     constexpr int lo = decltype(atLo)::value;
-    // The product of rows 1 .. hi - 1 with column 1 (2) in row lo.
-    std::uint32_t with1 = over * s.above1[lo];
-    std::uint32_t with2 = BOTH ? over * s.above2[lo] : 0u;
-    forEachUp<lo + 1, n + 1>([&](auto atHi) {
-      constexpr int hi = decltype(atHi)::value;
-      sum[(lo + hi) % SUMS] += with1 * low2[hi];
-      if constexpr (BOTH) sum[(lo + hi + SUMS / 2) % SUMS] += with2 * low1[hi];
+    // The product of rows 1 .. hi - 1, with the upper column in row lo.
+    V toHi = above * s.upper[lo];
+    V otherToHi = above * s.otherUpper[lo];
+    forEachUp<lo + 1, n + 1>([&](auto atHiIndex) {
+      constexpr int hi = decltype(atHiIndex)::value;
+      V term = toHi * atHi[hi];
+      formTerm(term);
+      sum[(lo + hi) % SUMS] += term;
+      if constexpr (BOTH_ORDERS) {
+        V other = otherToHi * otherAtHi[hi];
+        formTerm(other);
+        sum[(lo + hi + 1) % SUMS] += other;
+      }
       if constexpr (hi < n) {
-        with1 *= s.level[1][hi - 1][l];
-        if constexpr (BOTH) with2 *= s.level[1][hi - 1][l];
+        toHi *= s.level[1][hi - 1][g];
+        if constexpr (BOTH_ORDERS) otherToHi *= s.level[1][hi - 1][g];
       }
     });
-    if constexpr (lo < n - 1) over *= s.level[0][lo][l];
+    if constexpr (lo < n - 1) above *= s.level[0][lo][g];
   });
-  std::uint32_t block = 0;
-  for (int i = 0; i < SUMS; ++i) block += sum[i];
-  return block;
-}
-
-// Adds the terms of blockLane to the sum of every lane: one loop over the
-// lanes, whose body the compiler turns into vector code. gnu::flatten has it
-// inline the block, whatever its size, which its loop vectorizer needs; a
-// compiler that ignores it gives the same sums.
-template <int n, int WIDTH, bool BOTH>
-[[gnu::flatten]] void addTerms(Lanes<n, WIDTH>& s) {
-  for (std::int32_t l = 0; l < Lanes<n, WIDTH>::COUNT; ++l)
-    s.sums[l] += blockLane<n, WIDTH, BOTH>(s, l);
-}
-
-// The swap at K in every lane.
-template <int n, int WIDTH, int K>
-void swapLanes(Lanes<n, WIDTH>& s, const SwapChange& change) {
-  for (std::int32_t l = 0; l < Lanes<n, WIDTH>::COUNT; ++l) swapLane<n, WIDTH, K>(s, l, change);
+  V block = sum[0];
+  for (int i = 1; i < SUMS; ++i) block += sum[i];
+  s.sums[g] += block;
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in
-// vectors of WIDTH lanes. Where SPLIT, each block is formed in two loops
-// over the lanes, the terms with column 1 above column 2 and then the
-// others, by the same code. That takes 318 multiplies for the 300 of a
-// block of order 12, but the loop is half as long: where a multiply takes
-// several instructions, the loop of all the terms may not fit the core's
-// cache of decoded instructions.
-template <int n, int WIDTH, bool SPLIT>
+// vectors V. Where SPLIT, each block's terms are formed in two calls of
+// formBlockTerms, those with column 1 above column 2 and then the others:
+// that takes 318 multiplies for the 300 of a block of order 12, but the
+// code is half as long, and keeps half as many vectors live.
+template <int n, class V, bool SPLIT>
 struct BlockWalk {
   static constexpr int M = n - 4;  // the order of the lower walk
+  static constexpr int GROUPS = Lanes<n, V>::GROUPS;
+  static constexpr int WIDTH = Lanes<n, V>::WIDTH;
 
-  Lanes<n, WIDTH> lanes;
+  Lanes<n, V> lanes;
   // rows[j][col]: the entry in row j, column col, both 1 .. n (row 0 and
   // column 0 are never read).
   std::uint32_t rows[n + 1][n + 1] = {};
@@ -201,7 +254,7 @@ struct BlockWalk {
   // lower positions, and its one entry is never read.
   std::int32_t columnAt[M >= 1 ? M + 1 : 2] = {};
   // Row x's entries in columns 1 and 2, signed by the row for a term that
-  // puts the column in row x and the other column below (upper1, upper2)
+  // puts that column in row x and the other column below (upper1, upper2)
   // or above (lower1, lower2); a term's two signs make (-1)^(lo + hi + 1),
   // times -1 where column 2 is above column 1.
   std::uint32_t upper1[n + 1];
@@ -213,7 +266,7 @@ struct BlockWalk {
 
   // Sets the lanes up for the lower walk's arrangement columnAt, before the
   // first swap of a part; the block of that arrangement itself is not
-  // added.
+  // added. Padding lanes take column 3 in every slot.
   void start(const TermBlockLayout& layout) {
     for (std::int32_t x = 1; x <= n; ++x) {
       const std::uint32_t one = rows[x][1];
@@ -224,15 +277,17 @@ struct BlockWalk {
       lower1[x] = oddRow ? 0u - one : one;
       lower2[x] = oddRow ? 0u - two : two;
     }
-    for (std::int32_t l = 0; l < Lanes<n, WIDTH>::COUNT; ++l) {
+    for (std::int32_t l = 0; l < GROUPS * WIDTH; ++l) {
+      const std::int32_t g = l / WIDTH;
+      const std::int32_t i = l % WIDTH;
       for (std::int32_t slot = 1; slot <= n - 2; ++slot) {
         const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 3;
         const std::int32_t column = held <= 4 ? held : columnAt[held - 4];
-        for (std::int32_t d = 0; d < 3; ++d) lanes.level[d][slot][l] = rows[slot + d][column];
+        for (std::int32_t d = 0; d < 3; ++d) lanes.level[d][slot][g][i] = rows[slot + d][column];
         for (std::int32_t e = 0; e < REACH; ++e) {
           const std::int32_t lower = held - 4;
           const bool moves = held > 4 && (lower == slot - e || lower == slot - e + 1);
-          lanes.moved[slot][e][l] = moves ? ~0u : 0u;
+          lanes.moved[slot][e][g][i] = moves ? ~0u : 0u;
         }
       }
     }
@@ -241,24 +296,31 @@ struct BlockWalk {
     odd = M >= 2 ? ~0u : 0u;
   }
 
+  // Adds the terms of every group's block to its sums.
+  template <bool BOTH_ORDERS>
+  void formBlocks() {
+    for (int g = 0; g < GROUPS; ++g) formBlockTerms<n, V, BOTH_ORDERS>(lanes, g);
+  }
+
   // Adds the block of the lower walk's arrangement to the lane sums, each
-  // term with its sign, and flips the sign for the next block.
+  // term with its sign, and flips the sign for the next block; the block's
+  // sign goes with the entry of the upper row.
   void addBlock() {
     for (std::int32_t x = 1; x <= n; ++x) {
-      lanes.above1[x] = (upper1[x] ^ odd) - odd;
-      lanes.below2[x] = lower2[x];
+      lanes.upper[x] = (upper1[x] ^ odd) - odd;
+      lanes.lower[x] = lower2[x];
       if constexpr (!SPLIT) {
-        lanes.above2[x] = (upper2[x] ^ odd) - odd;
-        lanes.below1[x] = lower1[x];
+        lanes.otherUpper[x] = (upper2[x] ^ odd) - odd;
+        lanes.otherLower[x] = lower1[x];
       }
     }
-    addTerms<n, WIDTH, !SPLIT>(lanes);
+    formBlocks<!SPLIT>();
     if constexpr (SPLIT) {
       for (std::int32_t x = 1; x <= n; ++x) {
-        lanes.above1[x] = (upper2[x] ^ odd) - odd;
-        lanes.below2[x] = lower1[x];
+        lanes.upper[x] = (upper2[x] ^ odd) - odd;
+        lanes.lower[x] = lower1[x];
       }
-      addTerms<n, WIDTH, false>(lanes);
+      formBlocks<false>();
     }
     odd = ~odd;
   }
@@ -275,12 +337,25 @@ struct BlockWalk {
     columnAt[k + 1] = left;
   }
 
-  // The block after a swap at K.
+  // The block after a swap at K (1 .. m - 1), which changes the entries of
+  // slots K .. K + 3 in the lanes that hold one of the two columns there.
+  // Kept out of line: inlined into the sweeps, the m - 1 copies of the
+  // block's code would not fit the core's cache of decoded instructions.
   template <int K>
   [[gnu::noinline]] void swapAt() {
+    static_assert(K >= 1 && K + REACH - 1 <= n - 2,
+                  "a swap of the lower walk reaches slots 1 .. n - 2");
     SwapChange change;
     prepare(K, change);
-    swapLanes<n, WIDTH, K>(lanes, change);
+    for (int g = 0; g < GROUPS; ++g) {
+      forEachUp<0, REACH>([&](auto at) {
+        constexpr int e = decltype(at)::value;
+        const V moved = lanes.moved[K + e][e][g];
+        lanes.level[0][K + e][g] ^= moved & change.rows[e];
+        lanes.level[1][K + e][g] ^= moved & change.rows[e + 1];
+        lanes.level[2][K + e][g] ^= moved & change.rows[e + 2];
+      });
+    }
     addBlock();
   }
 
@@ -313,7 +388,7 @@ struct BlockWalk {
       }
     }
     // The lane sums run on from one part to the next.
-    for (std::int32_t l = 0; l < Lanes<n, WIDTH>::COUNT; ++l) lanes.sums[l] = 0;
+    for (int g = 0; g < GROUPS; ++g) lanes.sums[g] = splat<V>(0);
     if constexpr (M >= 3) {
       // The walk of order m is rounds of a sweep and a step of the walk of
       // order m - 1; the parts take even numbers of rounds, and after an
@@ -362,35 +437,38 @@ struct BlockWalk {
         }
       }
     }
-    for (std::int32_t lane = 0; lane < layout.lanes; ++lane) laneSums[lane] = lanes.sums[lane];
+    for (std::int32_t lane = 0; lane < layout.lanes; ++lane) {
+      laneSums[lane] = lanes.sums[lane / WIDTH][lane % WIDTH];
+    }
   }
 };
 
 // A kernel's entry point for order n.
-template <int n, int WIDTH, bool SPLIT>
+template <int n, class V, bool SPLIT>
 void sumTermLanesOfOrder(const std::int32_t* matrix, const TermBlockLayout& layout,
                          const WalkParts& parts, std::uint32_t* laneSums) {
-  BlockWalk<n, WIDTH, SPLIT> walk;
+  BlockWalk<n, V, SPLIT> walk;
   walk.run(matrix, layout, parts, laneSums);
 }
 
-// A kernel's entry point, for vectors of WIDTH lanes, whose blocks are formed
-// in two loops where SPLIT (see BlockWalk): see SumTermLanes. Requires
-// 4 <= layout.n <= 12.
-template <int WIDTH, bool SPLIT>
+// A kernel's entry point, for vectors of WIDTH lanes, in the plain array
+// where STANDARD, whose blocks are formed in two calls where SPLIT (see
+// BlockWalk): see SumTermLanes. Requires 4 <= layout.n <= 12.
+template <int WIDTH, bool SPLIT, bool STANDARD = false>
 void sumTermLanesOfParts(const std::int32_t* matrix, const TermBlockLayout& layout,
                          const WalkParts& parts, std::uint32_t* laneSums) {
+  using V = LaneVector<WIDTH, STANDARD>;
   assert(parts.parts >= 1 && parts.claim != nullptr);
   switch (layout.n) {
-    case 4: return sumTermLanesOfOrder<4, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 5: return sumTermLanesOfOrder<5, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 6: return sumTermLanesOfOrder<6, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 7: return sumTermLanesOfOrder<7, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 8: return sumTermLanesOfOrder<8, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 9: return sumTermLanesOfOrder<9, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 10: return sumTermLanesOfOrder<10, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 11: return sumTermLanesOfOrder<11, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
-    case 12: return sumTermLanesOfOrder<12, WIDTH, SPLIT>(matrix, layout, parts, laneSums);
+    case 4: return sumTermLanesOfOrder<4, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 5: return sumTermLanesOfOrder<5, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 6: return sumTermLanesOfOrder<6, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 7: return sumTermLanesOfOrder<7, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 8: return sumTermLanesOfOrder<8, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 9: return sumTermLanesOfOrder<9, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 10: return sumTermLanesOfOrder<10, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 11: return sumTermLanesOfOrder<11, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 12: return sumTermLanesOfOrder<12, V, SPLIT>(matrix, layout, parts, laneSums);
   }
   assert(false && "a block's order is 4 .. 12");
 }

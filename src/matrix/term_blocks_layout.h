@@ -1,17 +1,12 @@
-// What the block kernels share with the code that calls them: the lanes of
-// a block, what each lane's slots hold, and the part of the walk that one
-// call takes. Only term_blocks.cpp, the kernel sources, the tests and the
-// benchmarks include this header.
+// What the block kernels share with the code that calls them: which column
+// or lower position each lane holds at each slot. Lanes, slots and the
+// lower walk are explained in term_blocks.cpp. Included by term_blocks.cpp
+// and, through term_blocks_kernel.h, by every source that builds the
+// kernel.
 //
-// A block of order n has (n - 2) (n - 3) lanes, one for each pair (q, r):
-// column 3 at slot q of the arrangement of columns 3 .. n, column 4 at slot
-// r of the places that column 3 leaves, and the lower walk's columns in the
-// rest, in their order. Lane (q, r) is number (q - 1) (n - 3) + r - 1. A
-// kernel returns, for each lane, the sum over the blocks of its part of the
-// walk and over all rows lo < hi that columns 1 and 2 take of the term,
-// signed by the parity of the block's lower-walk step times
-// (-1)^(lo + hi + 1), and by -1 more where column 2 takes row lo; the lane's own sign (-1)^(q + r)
-// is applied by the caller.
+// A kernel writes, for each lane, the sum of the lane's terms over the
+// blocks of the parts it takes, each term signed as term_blocks.cpp says
+// but for the lane's own sign (-1)^(q + r), which its caller applies.
 #ifndef QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_
 #define QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_
 
@@ -19,24 +14,21 @@
 
 #include "matrix/term_blocks.h"
 
-// Most lanes of a block: (12 - 2) * (12 - 3) pairs (q, r), rounded up to a
+// Most lanes of a block: (12 - 2) * (12 - 3) lanes (q, r), rounded up to a
 // multiple of sixteen, the widest vectors.
 inline constexpr int BLOCK_LANES_MAX = 96;
-// Rows of a block are indexed 1 .. n, n <= 12.
-inline constexpr int BLOCK_ROWS = 13;
+// Slots are indexed 1 .. n - 2, n <= 12.
+inline constexpr int BLOCK_SLOTS = 11;
 
 // What depends on the order alone. heldAt[s][lane] is what slot s
-// (1 .. n - 2) of the arrangement of columns 3 .. n holds in the lane: 3 or
-// 4 where it holds column 3 or 4, and 4 + y where it holds the lower walk's
-// position y (1 .. n - 4), which is column 4 + y while the lower walk stands
-// at the identity. Row s takes its entry from slot s when it lies above the
-// rows of columns 1 and 2, row s + 1 when it lies between them, row s + 2
-// when it lies below. Lanes past `lanes` are padding: they hold column 3
-// everywhere and are never summed.
+// (1 .. n - 2) holds in the lane: 3 or 4 where it holds column 3 or 4, and
+// 4 + y where it holds the lower walk's position y (1 .. n - 4), which is
+// column 4 + y while the lower walk stands at the identity. Lanes from
+// `lanes` on are not filled.
 struct TermBlockLayout {
   std::int32_t n;
   std::int32_t lanes;  // (n - 2) * (n - 3)
-  alignas(64) std::int32_t heldAt[BLOCK_ROWS][BLOCK_LANES_MAX];
+  alignas(64) std::int32_t heldAt[BLOCK_SLOTS][BLOCK_LANES_MAX];
 };
 
 // Fills `layout` for order n. Requires 4 <= n <= 12.

@@ -1,35 +1,56 @@
-# Checks that the compiler kept every term of a block: the loop over the
-# lanes of order 12 that forms a block's terms, in the SSE4.1, AVX2 and
-# AVX-512F kernels, issues all the multiplies of its terms and of the
-# products they share. A compiler that factors the block's sum of terms,
-# (w1 + w2 f) b for w1 b + w2 f b, never forms those terms and issues fewer.
+# Checks that the compiler kept every term of a block: in each kernel named
+# by KERNELS, the function that forms a block's terms at order 12,
+# formBlockTerms<12, ...> (src/matrix/term_blocks_kernel.h), adds each term
+# to a sum on its own and forms it with its own multiplies. A compiler that
+# factors the block's sum of terms, w (b + f b') for w b + w f b', never
+# forms those terms, and issues fewer of both.
 #
-#   cmake -DOBJDUMP=<objdump> -DOBJECTS=<object;...> -P kernel_multiplies.cmake
+#   cmake -DOBJDUMP=<objdump> -DOBJECTS=<object;...> -DKERNELS=<Name;...> -P kernel_multiplies.cmake
 #
-# Of OBJECTS, the kernel objects term_blocks_sse41, term_blocks_avx2 and
-# term_blocks_avx512 are read, whose sets have a 32-bit lane multiply (the
-# baseline's takes several instructions); a loop is the code from the
-# target of a backward jump to the jump.
+# Kernel <Name>'s object is the one compiled from term_blocks_<name>.cpp.
+# Lane multiplies and additions are counted as x86 (pmulld, paddd) and
+# aarch64 (mul, mla and add on .4s) write them: mla, a multiply and an
+# addition, counts as both. The kernels named must have a one-instruction
+# 32-bit lane multiply.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT OBJDUMP OR NOT OBJECTS)
-  message(FATAL_ERROR "usage: cmake -DOBJDUMP=<objdump> -DOBJECTS=<object;...> -P kernel_multiplies.cmake")
+if(NOT OBJDUMP OR NOT OBJECTS OR NOT KERNELS)
+  message(FATAL_ERROR "usage: cmake -DOBJDUMP=<objdump> -DOBJECTS=<object;...> "
+                      "-DKERNELS=<Name;...> -P kernel_multiplies.cmake")
 endif()
 
-# The multiplies of a block of order 12 (see term_blocks_kernel.h), where
-# the loop forms all of its terms: 20 products of the rows below a row,
-# times that row's entry in column 1 or 2, from 9 products of the rows
-# below; 9 products of the rows above; 20 of those times the entry in
-# column 1 or 2; 110 that extend them by a row; and the 132 terms. A loop
-# that forms the terms with column 1 above column 2 alone, run twice, takes
-# 10, 9, 9, 10, 55 and 66 of them.
-set(all_terms 300)
-set(half_terms 159)
+# Where both orders of the two inserted columns are formed, a block of order
+# 12 has 132 terms: 66 pairs of rows lo < hi, 11 + 10 + ... + 1. Each term
+# is one multiply of the product of the rows down to hi - 1 by the product
+# from hi on, and one addition; each of the 55 pairs with hi < 12 extends
+# the product down to hi - 1 by row hi, one multiply more. So at least 132
+# additions and 242 multiplies; half of each where one order is formed. The
+# other products (the rows above lo, below hi) may be shared as a compiler
+# sees fit.
 set(failures "")
-set(checked 0)
+set(checked "")
+
+# Adds to `failures` where the function just read forms fewer.
+macro(check_function)
+  if(terms GREATER 0)
+    math(EXPR needed "${terms} + ${extensions}")
+    if(adds LESS terms OR multiplies LESS needed)
+      string(APPEND failures "\n  ${file}: ${function} has ${adds} additions and "
+             "${multiplies} multiplies, not ${terms} and ${needed}")
+    endif()
+  endif()
+endmacro()
+
 foreach(object IN LISTS OBJECTS)
-  get_filename_component(name "${object}" NAME)
-  if(NOT name MATCHES "^term_blocks_(sse41|avx2|avx512)\\.cpp\\.(o|obj)$")
+  get_filename_component(file "${object}" NAME)
+  set(kernel "")
+  foreach(name IN LISTS KERNELS)
+    string(TOLOWER "${name}" source)
+    if(file MATCHES "^term_blocks_${source}\\.cpp\\.(o|obj)$")
+      set(kernel "${name}")
+    endif()
+  endforeach()
+  if(NOT kernel)
     continue()
   endif()
   execute_process(COMMAND "${OBJDUMP}" -d -C --no-show-raw-insn "${object}"
@@ -41,66 +62,55 @@ foreach(object IN LISTS OBJECTS)
   # lines "  <address>:\t<instruction>".
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
-  set(fewest 0)
-  set(addresses "")
-  set(multiplies "")
-  set(loops 0)
+  set(functions 0)
+  set(terms 0)
   foreach(line IN LISTS lines)
     if(line MATCHES "^[0-9a-f]+ <(.*)>:$")
+      check_function()
       set(function "${CMAKE_MATCH_1}")
-      set(fewest 0)
-      if(function MATCHES "addTerms<12, [0-9]+, true>")
-        set(fewest ${all_terms})
-      elseif(function MATCHES "addTerms<12, [0-9]+, false>")
-        set(fewest ${half_terms})
-      endif()
-      set(addresses "")
-      set(multiplies "")
-      continue()
-    endif()
-    if(fewest EQUAL 0 OR NOT line MATCHES "^ *([0-9a-f]+):[ \t]+(.*)$")
-      continue()
-    endif()
-    set(address "${CMAKE_MATCH_1}")
-    set(instruction "${CMAKE_MATCH_2}")
-    set(multiply 0)
-    if(instruction MATCHES "^v?pmulld ")
-      set(multiply 1)
-    endif()
-    list(APPEND addresses "${address}")
-    list(APPEND multiplies "${multiply}")
-    if(instruction MATCHES "^j[a-z]+ +([0-9a-f]+) ")
-      set(target "${CMAKE_MATCH_1}")
-      math(EXPR to "0x${target}")
-      math(EXPR from "0x${address}")
-      if(to LESS from)
-        set(count 0)
-        set(index 0)
-        foreach(at IN LISTS addresses)
-          math(EXPR at "0x${at}")
-          if(at GREATER_EQUAL to)
-            list(GET multiplies ${index} one)
-            math(EXPR count "${count} + ${one}")
-          endif()
-          math(EXPR index "${index} + 1")
-        endforeach()
-        math(EXPR loops "${loops} + 1")
-        if(count LESS fewest)
-          string(APPEND failures "\n  ${name}: the loop of ${function} has ${count} multiplies, not ${fewest}")
+      set(terms 0)
+      if(function MATCHES "formBlockTerms<12, .*, (true|false)>\\(")
+        math(EXPR functions "${functions} + 1")
+        if(CMAKE_MATCH_1 STREQUAL "true")
+          set(terms 132)
+          set(extensions 110)
+        else()
+          set(terms 66)
+          set(extensions 55)
         endif()
+        set(adds 0)
+        set(multiplies 0)
       endif()
+      continue()
+    endif()
+    if(terms EQUAL 0 OR NOT line MATCHES "^ *[0-9a-f]+:[ \t]+([a-z0-9]+)[ \t]+(.*)$")
+      continue()
+    endif()
+    set(mnemonic "${CMAKE_MATCH_1}")
+    set(operands "${CMAKE_MATCH_2}")
+    if(mnemonic MATCHES "^v?pmulld$" OR
+       (mnemonic MATCHES "^(mul|mla)$" AND operands MATCHES "\\.4s"))
+      math(EXPR multiplies "${multiplies} + 1")
+    endif()
+    if(mnemonic MATCHES "^v?paddd$" OR
+       (mnemonic MATCHES "^(add|mla)$" AND operands MATCHES "\\.4s"))
+      math(EXPR adds "${adds} + 1")
     endif()
   endforeach()
-  if(loops EQUAL 0)
-    string(APPEND failures "\n  ${name}: no loop that forms the terms of order 12")
+  check_function()
+  if(functions EQUAL 0)
+    string(APPEND failures "\n  ${file}: no function that forms the terms of order 12")
   endif()
-  math(EXPR checked "${checked} + 1")
+  list(APPEND checked "${kernel}")
 endforeach()
 
-if(checked EQUAL 0)
-  message(FATAL_ERROR "no SSE4.1, AVX2 or AVX-512F kernel object among OBJECTS")
-endif()
+foreach(name IN LISTS KERNELS)
+  if(NOT name IN_LIST checked)
+    string(APPEND failures "\n  no object of kernel ${name}")
+  endif()
+endforeach()
 if(failures)
   message(FATAL_ERROR "the kernels do not form every term:${failures}")
 endif()
-message(STATUS "${checked} kernel objects form every term of order 12")
+list(JOIN checked ", " names)
+message(STATUS "Every term of order 12 is formed in the kernels ${names}")

@@ -9,8 +9,8 @@
 #
 #   cmake -DNM=<nm> -DOBJECTS=<object;...> -P kernel_symbols.cmake
 #
-# A kernel object is one compiled from term_blocks_<set>.cpp, where <set> is
-# portable, sse41, avx2 or avx512. Beside its entry point an object may
+# A kernel object is one compiled from term_blocks_<name>.cpp, whose entry
+# point is sumTermLanes<Name>, the same name with its capitals. Beside its entry point an object may
 # define only what the compiler adds to every object alike, whatever the
 # instruction set: DW.ref.__gxx_personality_v0, the pointer to the C++
 # runtime's unwinding routine that every object with unwinding tables
@@ -50,13 +50,21 @@ set(failures "")
 foreach(object IN LISTS OBJECTS)
   get_filename_component(name "${object}" NAME)
   defined_symbols("${object}" symbols)
-  if(name MATCHES "^term_blocks_(portable|sse41|avx2|avx512)\\.cpp\\.(o|obj)$")
+  if(name MATCHES "^term_blocks_([a-z0-9]+)\\.cpp\\.(o|obj)$")
+    set(source "${CMAKE_MATCH_1}")
     math(EXPR kernels "${kernels} + 1")
     list(APPEND kernel_objects "${object}")
     set(kernel_symbols_${kernels} "${symbols}")
     set(kernel_name_${kernels} "${name}")
     foreach(symbol IN LISTS symbols)
-      if(NOT symbol MATCHES "^sumTermLanes[A-Za-z0-9]+\\(")
+      set(entry OFF)
+      if(symbol MATCHES "^sumTermLanes([A-Za-z0-9]+)\\(")
+        string(TOLOWER "${CMAKE_MATCH_1}" named)
+        if(named STREQUAL source)
+          set(entry ON)
+        endif()
+      endif()
+      if(NOT entry)
         string(APPEND failures "\n  ${name} defines ${symbol}")
       endif()
     endforeach()

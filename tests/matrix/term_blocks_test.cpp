@@ -9,6 +9,9 @@
 #include "support/big_adjoint.h"
 #include "support/random_matrix.h"
 #include "support/record_builder.h"
+#if defined(QUADRIXEL_SANITIZED)
+#include "matrix/term_block_forms.h"
+#endif
 
 // Names a kernel in test output.
 void PrintTo(const TermKernel& kernel, std::ostream* out) { *out << kernel.name; }
@@ -40,12 +43,20 @@ TEST_P(EveryKernel, GivesTheExactDeterminantModulo2To32) {
   }
 }
 
+std::string kernelAndOrder(const testing::TestParamInfo<std::tuple<TermKernel, int>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_order" +
+         std::to_string(std::get<1>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, EveryKernel,
                          testing::Combine(testing::ValuesIn(termKernels()), testing::Range(4, 13)),
-                         [](const testing::TestParamInfo<std::tuple<TermKernel, int>>& info) {
-                           return std::string(std::get<0>(info.param).name) + "_order" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         kernelAndOrder);
+#if defined(QUADRIXEL_SANITIZED)
+INSTANTIATE_TEST_SUITE_P(Forms, EveryKernel,
+                         testing::Combine(testing::ValuesIn(termBlockForms()),
+                                          testing::Range(4, 13)),
+                         kernelAndOrder);
+#endif
 
 // However many threads share the walk, and so in however many parts it is
 // taken (two, as on a two-core machine, numbers that leave parts of unequal

@@ -1,0 +1,42 @@
+// The lane multiply measure of one kernel's instruction set: CMake builds
+// this source once for every kernel of the build, with the kernel's flags,
+// and names the measure by LANE_MULTIPLY_MEASURE, such as
+// multiplyChainsAvx2. Its vectors are the widest that the flags give, in the
+// kernel's own lane vectors (term_blocks_kernel.h); everything else has
+// internal linkage, as in a kernel.
+#include "lane_multiplies.h"
+#include "matrix/term_blocks_kernel.h"
+
+namespace {
+
+#if defined(__AVX512F__)
+constexpr int WIDTH = 16;
+#elif defined(__AVX__)
+constexpr int WIDTH = 8;
+#else
+constexpr int WIDTH = 4;
+#endif
+using V = LaneVector<WIDTH, false>;
+
+}  // namespace
+
+std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seed, std::int64_t rounds, int* lanes) {
+  V factor;
+  for (int l = 0; l < WIDTH; ++l) factor[l] = seed + 2 * static_cast<std::uint32_t>(l) + 1;
+  V chains[MULTIPLY_CHAINS];
+  for (int c = 0; c < MULTIPLY_CHAINS; ++c) chains[c] = factor * static_cast<std::uint32_t>(2 * c + 1);
+  for (std::int64_t round = 0; round < rounds; ++round) {
+    // Each product is kept as the kernel keeps its terms, so that no
+    // compiler multiplies by the square of the factor every other round.
+    for (int c = 0; c < MULTIPLY_CHAINS; ++c) {
+      chains[c] *= factor;
+      formTerm(chains[c]);
+    }
+  }
+  std::uint32_t total = 0;
+  for (int c = 0; c < MULTIPLY_CHAINS; ++c) {
+    for (int l = 0; l < WIDTH; ++l) total += chains[c][l];
+  }
+  *lanes = WIDTH;
+  return total;
+}
