@@ -5,16 +5,18 @@
 # adjoint, which share their work among threads, under ThreadSanitizer, and
 # the release build; between the sanitizers and the release build, each fuzz
 # target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS sets the time per
-# target, 0 leaves fuzzing out). Then the release suite once more on a
-# build with the portable block kernel alone, the packages as a user installs
-# them, both README commands on a fresh Debian root file system
+# target, 0 leaves fuzzing out). Then the release suite once more built by
+# Clang, and once more on a build with the portable block kernel alone, its
+# lanes in plain arrays, the packages as a user installs them, both README
+# commands on a fresh Debian root file system
 # (scripts/fresh-machine-test.sh; it needs root), and last the builds for the
 # other platforms under their emulators (scripts/cross-test.sh; CROSS_TARGETS
 # names them, default all six, empty leaves them out).
 #
 # Every build here fails on a compiler warning, and each has a build folder
-# of its own (presets debug, tsan, strict, portable), so that the release build of
-# scripts/run.sh and scripts/package.sh, which does not, is left as it is.
+# of its own (presets debug, tsan, strict, clang-release, portable), so that
+# the release build of scripts/run.sh and scripts/package.sh, which does
+# not, is left as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,6 +52,7 @@ if [ "${FUZZ_SECONDS:-40}" != 0 ]; then
   stage fuzzing bash scripts/fuzz.sh
 fi
 stage "release build and tests" run_tests strict
+stage "Clang release build and tests" run_tests clang-release
 stage "portable kernel build and tests" run_tests portable
 stage packages bash scripts/test-packages.sh
 if [ "$fresh_root" = yes ]; then
