@@ -87,12 +87,12 @@ struct LaneVectorOf<WIDTH, false> {
 template <int WIDTH, bool STANDARD>
 using LaneVector = typename LaneVectorOf<WIDTH, STANDARD>::type;
 
-// Every lane set to `value`.
+// Sets every lane of v to `value`. (Not a function that returns a vector:
+// on i686, whose baseline has no vector registers, GCC warns that such a
+// return changes the ABI.)
 template <class V>
-inline V splat(std::uint32_t value) {
-  V v;
+inline void setLanes(V& v, std::uint32_t value) {
   for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(std::uint32_t)); ++i) v[i] = value;
-  return v;
 }
 
 // Hides from the compiler how `term` was made, so that it adds the term
@@ -181,7 +181,7 @@ struct Lanes {
 
 // The entries that a swap of lower positions k and k + 1 changes: each
 // entry of one of the two columns is to be one of the other, so it is XORed
-// with the XOR of the two. change[i] is that XOR in row k + i.
+// with the XOR of the two. rows[i] is that XOR in row k + i.
 struct SwapChange {
   std::uint32_t rows[REACH + 2];
 };
@@ -194,25 +194,27 @@ struct SwapChange {
 // out of line, under its own name, so that the build's check of the terms
 // (tests/matrix/kernel_multiplies.cmake) finds it.
 template <int n, class V, bool BOTH_ORDERS>
-[[gnu::noinline]] void formBlockTerms(Lanes<n, V>& s, int g) {
+[[gnu::noinline]] void formBlockTerms(Lanes<n, V>& lanes, int g) {
   // atHi[hi]: the product of the rows below hi times hi's entry in the
   // lower column; otherAtHi the same with the other column.
   V atHi[n + 1];
   V otherAtHi[n + 1];
-  V below = splat<V>(1);
+  V below;
+  setLanes(below, 1);
   forEachDown<n, 1>([&](auto at) {
     constexpr int hi = decltype(at)::value;
-    atHi[hi] = below * s.lower[hi];
-    if constexpr (BOTH_ORDERS) otherAtHi[hi] = below * s.otherLower[hi];
-    if constexpr (hi > 2) below *= s.level[2][hi - 2][g];
+    atHi[hi] = below * lanes.lower[hi];
+    if constexpr (BOTH_ORDERS) otherAtHi[hi] = below * lanes.otherLower[hi];
+    if constexpr (hi > 2) below *= lanes.level[2][hi - 2][g];
   });
   V sum[SUMS] = {};
-  V above = splat<V>(1);  // the product of the rows above lo
+  V above;  // the product of the rows above lo
+  setLanes(above, 1);
   forEachUp<1, n>([&](auto atLo) {
     constexpr int lo = decltype(atLo)::value;
     // The product of rows 1 .. hi - 1, with the upper column in row lo.
-    V toHi = above * s.upper[lo];
-    V otherToHi = above * s.otherUpper[lo];
+    V toHi = above * lanes.upper[lo];
+    V otherToHi = above * lanes.otherUpper[lo];
     forEachUp<lo + 1, n + 1>([&](auto atHiIndex) {
       constexpr int hi = decltype(atHiIndex)::value;
       V term = toHi * atHi[hi];
@@ -224,15 +226,15 @@ template <int n, class V, bool BOTH_ORDERS>
         sum[(lo + hi + 1) % SUMS] += other;
       }
       if constexpr (hi < n) {
-        toHi *= s.level[1][hi - 1][g];
-        if constexpr (BOTH_ORDERS) otherToHi *= s.level[1][hi - 1][g];
+        toHi *= lanes.level[1][hi - 1][g];
+        if constexpr (BOTH_ORDERS) otherToHi *= lanes.level[1][hi - 1][g];
       }
     });
-    if constexpr (lo < n - 1) above *= s.level[0][lo][g];
+    if constexpr (lo < n - 1) above *= lanes.level[0][lo][g];
   });
   V block = sum[0];
   for (int i = 1; i < SUMS; ++i) block += sum[i];
-  s.sums[g] += block;
+  lanes.sums[g] += block;
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in
@@ -388,7 +390,7 @@ struct BlockWalk {
       }
     }
     // The lane sums run on from one part to the next.
-    for (int g = 0; g < GROUPS; ++g) lanes.sums[g] = splat<V>(0);
+    for (int g = 0; g < GROUPS; ++g) setLanes(lanes.sums[g], 0);
     if constexpr (M >= 3) {
       // The walk of order m is rounds of a sweep and a step of the walk of
       // order m - 1; the parts take even numbers of rounds, and after an
