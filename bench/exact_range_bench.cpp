@@ -34,11 +34,12 @@ void fillUnimodular(std::int32_t* matrix) {
 }
 
 void run(benchmark::State& state, const std::int32_t* matrix, ExactRange expected) {
-  if (checkExactRange(matrix) != expected) {
+  ExactValues exact;
+  if (checkExactRange(matrix, exact) != expected) {
     state.SkipWithError("unexpected outcome");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix));
+  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix, exact));
 }
 
 // Every prime is needed: the determinant and all 144 cofactors fit.
