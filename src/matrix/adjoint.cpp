@@ -29,7 +29,7 @@ void takeCofactors(void* context) {
   SharedCofactors& shared = *static_cast<SharedCofactors*>(context);
   const std::int32_t n = shared.n;
   std::int32_t minor[MINOR_BUFFER_INTS];
-  minor[0] = (n - 1) * 100 + n - 1;
+  minor[0] = sizeCodeOf(n - 1, n - 1);
   for (;;) {
     const std::int32_t taken = shared.nextCofactor.fetch_add(1, std::memory_order_relaxed);
     if (taken >= n * n) return;
