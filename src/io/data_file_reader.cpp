@@ -236,7 +236,19 @@ bool nextDigitRun(const char* body, int length, int* at, std::int64_t* magnitude
   return true;
 }
 
-enum class Parse { kMatrix, kTooFewNumbers, kTooLarge, kNumberAbove, kNumberBelow };
+enum class Parse {
+  kMatrix,
+  kTooFewNumbers,
+  kTooLarge,
+  kTooManyRows,
+  kNumberAbove,
+  kNumberBelow,
+};
+
+// Most rows of a matrix entry, as many as a record has room for entries:
+// only a matrix of no columns could have more, and each of its rows would
+// be printed as an empty line.
+constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
 
 // Parses the body of a matrix entry into `record`: the size code (no sign is
 // taken before it), then rows * columns numbers, then MATRIX_END. Whatever
@@ -250,7 +262,8 @@ Parse parseBody(const char* body, int length, std::int32_t* record) {
   if (code > INT32_MAX) return Parse::kNumberAbove;
   const std::int64_t rows = code / 100;
   const std::int64_t entries = rows * (code % 100);
-  if (rows > MATRIX_MAX_ENTRIES || entries > MATRIX_MAX_ENTRIES) return Parse::kTooLarge;
+  if (entries > MATRIX_MAX_ENTRIES) return Parse::kTooLarge;
+  if (rows > ENTRY_ROWS_MAX) return Parse::kTooManyRows;
 
   record[0] = static_cast<std::int32_t>(code);
   for (std::int64_t i = 1; i <= entries; ++i) {
@@ -286,6 +299,7 @@ std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in, std::ost
     case Parse::kTooLarge:
       out << "Input-array in file is too large for a matrix of 999 entries\n";
       return 0;
+    case Parse::kTooManyRows: out << "Input-array in file has more than 999 rows\n"; return 0;
     case Parse::kNumberAbove:
       out << "Input-array in file holds a number above 2147483647\n";
       return 0;
