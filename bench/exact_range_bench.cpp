@@ -23,7 +23,7 @@ void fillUnimodular(std::int32_t* matrix) {
     lower[i][i] = upper[i][i] = 1;
     for (int j = 0; j < i; ++j) lower[i][j] = digit(random), upper[j][i] = digit(random);
   }
-  matrix[0] = N * 100 + N;
+  matrix[0] = sizeCodeOf(N, N);
   for (int i = 0; i < N; ++i) {
     for (int j = 0; j < N; ++j) {
       int sum = 0;
@@ -34,11 +34,12 @@ void fillUnimodular(std::int32_t* matrix) {
 }
 
 void run(benchmark::State& state, const std::int32_t* matrix, ExactRange expected) {
-  if (checkExactRange(matrix) != expected) {
+  ExactValues exact;
+  if (checkExactRange(matrix, exact) != expected) {
     state.SkipWithError("unexpected outcome");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix));
+  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix, exact));
 }
 
 // Every prime is needed: the determinant and all 144 cofactors fit.
@@ -64,7 +65,7 @@ BENCHMARK(BM_Order12AdjointTooLarge);
 void BM_Order12DeterminantTooLarge(benchmark::State& state) {
   MatrixBuffer matrix;
   std::mt19937 random(7);
-  matrix[0] = N * 100 + N;
+  matrix[0] = sizeCodeOf(N, N);
   for (int i = 1; i <= N * N; ++i) matrix[i] = static_cast<std::int32_t>(random());
   run(state, matrix, ExactRange::kDeterminantTooLarge);
 }

@@ -1,15 +1,22 @@
-// The determinant and the adjoint of the reference program: the
-// straightforward step-by-step walk, one cofactor after the other in one
-// thread. Only quadrixel_reference is built with these.
-#include "matrix/adjoint.h"
-#include "matrix/determinant.h"
+// The reference program: the whole program, reporting what the
+// straightforward step-by-step walk computes, one cofactor after the other
+// in one thread, for timing complete runs beside the program's own
+// (compare_program.sh).
+#include <cstdint>
+#include <iostream>
+
+#include "app/program.h"
 #include "matrix/matrix_record.h"
 #include "support/reference_walk.h"
 
-std::int32_t determinant(const std::int32_t* matrix) { return referenceDeterminant(matrix); }
+namespace {
 
-std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* adjoint,
-                                      int /*threads*/, std::ostream& out) {
+std::int32_t stepByStepDeterminant(const std::int32_t* matrix) {
+  return referenceDeterminant(matrix);
+}
+
+std::int32_t stepByStepAdjoint(const std::int32_t* matrix, std::int32_t* adjoint,
+                               std::ostream& out) {
   if (!isSquare(matrix)) {
     out << "Error: Matrix not square\n";
     return MATRIX_END;
@@ -18,6 +25,8 @@ std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* 
   return adjoint[0];
 }
 
-std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
-  return adjointMatrixWithThreads(matrix, adjoint, 1, out);
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runProgram(argc, argv, {stepByStepDeterminant, stepByStepAdjoint});
 }

@@ -15,6 +15,7 @@
 #include "app/inverse_dialogue.h"
 #include "io/data_file_reader.h"
 #include "io/keyboard_entry.h"
+#include "matrix/adjoint.h"
 #include "matrix/matrix_record.h"
 #include "support/temp_directory.h"
 
@@ -175,7 +176,8 @@ std::string fuzzInverseDialogue(const std::uint8_t* data, std::size_t size) {
   const auto given = canaryBuffer(MATRIX_BUFFER_INTS);
   const auto adjoint = canaryBuffer(MATRIX_BUFFER_INTS);
   const int freeBefore = lowestFreeDescriptor();
-  const int status = runInverseDialogue(given.get(), adjoint.get(), path.c_str(), in, out);
+  const int status =
+      runInverseDialogue(WALK_ARITHMETIC, given.get(), adjoint.get(), path.c_str(), in, out);
 
   if (lowestFreeDescriptor() != freeBefore) return "the data file was left open";
   if (status != 0) return "exit status " + std::to_string(status) + " with a working output";

@@ -193,7 +193,8 @@ if [ ${#missing[@]} -gt 0 ] && command -v apt-get >/dev/null; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -q >&2
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+  # sudo drops the caller's environment, so env sets the variable under it.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     "${packages[@]}" >&2
   [ -z "${CXX:-}" ] && [ -z "$cxx" ] && cxx=g++
   find_missing

@@ -6,14 +6,20 @@
 #include "io/data_file_reader.h"
 #include "io/display.h"
 #include "io/keyboard_entry.h"
-#include "matrix/adjoint.h"
-#include "matrix/determinant.h"
 #include "matrix/exact_range.h"
 #include "matrix/matrix_record.h"
 
 namespace {
 
 enum class Source { kKeyboard, kFile, kNone };
+
+// The refusal of a report whose arithmetic differed from the exact values.
+constexpr const char* CHECK_FAILED =
+    "ERROR: the computation failed its own check; no inverse matrix is reported\n";
+
+// The exit status of a run whose arithmetic failed its check; it wins over
+// the status of an output that could not be written.
+constexpr int CHECK_FAILED_STATUS = 3;
 
 // Asks where the matrix comes from until the answer is K or F (either case).
 // Returns kNone when the input ends before such an answer.
@@ -31,32 +37,59 @@ Source askForSource(std::istream& in, std::ostream& out) {
   }
 }
 
+// True when `adjoint` holds exactly the adjoint that `exact` holds for the
+// square matrix `given`: its shape, then every entry.
+bool isExactAdjoint(const std::int32_t* given, const std::int32_t* adjoint,
+                    const ExactValues& exact) {
+  if (adjoint[0] != given[0]) return false;
+  const std::int32_t entries = matrixColumns(given) * matrixColumns(given);
+  for (std::int32_t i = 0; i < entries; ++i) {
+    if (adjoint[i + 1] != exact.adjoint[i]) return false;
+  }
+  return true;
+}
+
 // Prints the report on the square matrix `given`, whose shape is known to
 // be square, from the determinant on; `adjoint` receives its adjoint.
-void reportOnSquareMatrix(const std::int32_t* given, std::int32_t* adjoint, std::ostream& out) {
+// Returns false when `arithmetic` failed its check against the exact values:
+// then none of its values has been printed, but the refusal that says so.
+bool reportOnSquareMatrix(const MatrixArithmetic& arithmetic, const std::int32_t* given,
+                          std::int32_t* adjoint, std::ostream& out) {
   if (matrixColumns(given) > MAX_WALK_ORDER) {
     out << "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
-    return;
+    return true;
   }
-  const ExactRange range = checkExactRange(given);
+  ExactValues exact;
+  const ExactRange range = checkExactRange(given, exact);
   if (range == ExactRange::kDeterminantTooLarge) {
     out << "ERROR: determinant is too large for 32-bit integers; "
            "no inverse matrix is reported\n";
-    return;
+    return true;
   }
-  // Here the walk's determinant is the true one; with a cofactor too large
-  // it is known not to be 0, so the walk is not needed at all.
+  // With a cofactor too large the determinant is known not to be 0, so the
+  // walk is not needed at all.
   if (range == ExactRange::kAdjointTooLarge) {
     out << "ERROR: adjoint matrix is too large for 32-bit integers; "
            "no inverse matrix is reported\n";
-    return;
+    return true;
   }
-  const std::int32_t det = determinant(given);
+  // Each value of the walk is checked against the exact one before anything
+  // is decided or printed from it: a walk that a compiler or a processor got
+  // wrong is refused, never reported.
+  const std::int32_t det = arithmetic.determinant(given);
+  if (det != exact.determinant) {
+    out << CHECK_FAILED;
+    return false;
+  }
   if (det == 0) {
     out << "Matrix is singular; there is no inverse matrix\n";
-    return;
+    return true;
   }
-  adjointMatrix(given, adjoint, out);
+  arithmetic.adjoint(given, adjoint, out);
+  if (!isExactAdjoint(given, adjoint, exact)) {
+    out << CHECK_FAILED;
+    return false;
+  }
   out << "For the given matrix\n"
       << "  its determinant value is " << det << '\n'
       << "  and its adjoint matrix is:\n";
@@ -68,12 +101,15 @@ void reportOnSquareMatrix(const std::int32_t* given, std::int32_t* adjoint, std:
     out << "Divide the determinant value " << det << " into the adjoint matrix\n"
         << "  to get the inverse matrix\n";
   }
+  return true;
 }
 
 }  // namespace
 
-int runInverseDialogue(std::int32_t* given, std::int32_t* adjoint, const char* dataFile,
-                       std::istream& in, std::ostream& out) {
+int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
+                       std::int32_t* adjoint, const char* dataFile, std::istream& in,
+                       std::ostream& out) {
+  assert(arithmetic.determinant != nullptr && arithmetic.adjoint != nullptr);
   assert(given != nullptr && adjoint != nullptr && dataFile != nullptr);
   const Source source = askForSource(in, out);
   if (source == Source::kNone) {
@@ -82,6 +118,7 @@ int runInverseDialogue(std::int32_t* given, std::int32_t* adjoint, const char* d
   }
 
   bool haveMatrix = true;
+  bool checkPassed = true;
   if (source == Source::kKeyboard) {
     out << "Input square matrix, 2x2 or larger\n";
     readMatrixFromKeyboard(given, in, out);
@@ -98,7 +135,7 @@ int runInverseDialogue(std::int32_t* given, std::int32_t* adjoint, const char* d
     if (!isSquare(given)) {
       out << "ERROR: matrix is not square; there is no inverse matrix\n";
     } else {
-      reportOnSquareMatrix(given, adjoint, out);
+      checkPassed = reportOnSquareMatrix(arithmetic, given, adjoint, out);
     }
   }
 
@@ -106,5 +143,6 @@ int runInverseDialogue(std::int32_t* given, std::int32_t* adjoint, const char* d
   out.flush();
   readCharacter(in);
   out.flush();
+  if (!checkPassed) return CHECK_FAILED_STATUS;
   return out ? 0 : 1;
 }

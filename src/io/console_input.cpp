@@ -1,5 +1,7 @@
 #include "io/console_input.h"
 
+#include "io/digit_runs.h"
+
 namespace {
 
 using Traits = std::istream::traits_type;
@@ -7,8 +9,6 @@ using Traits = std::istream::traits_type;
 bool isBlank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -31,8 +31,7 @@ ScanStatus scanInteger(std::istream& in, std::int64_t* value) {
 
   std::int64_t magnitude = 0;
   while (isDigit(c)) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > SCAN_SATURATION) magnitude = SCAN_SATURATION;
+    magnitude = appendDigit(magnitude, c);
     in.get();
     c = in.peek();
   }

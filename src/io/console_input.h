@@ -3,8 +3,8 @@
 // at a time, or the rest of a line.
 //
 // scanInteger never has undefined results: a run of digits of any length is
-// read whole and its value saturates, so that a caller can tell a number
-// outside the signed 32-bit range from one inside it.
+// read whole and its value saturates (digit_runs.h), so that a caller can
+// tell a number outside the signed 32-bit range from one inside it.
 #ifndef QUADRIXEL_IO_CONSOLE_INPUT_H_
 #define QUADRIXEL_IO_CONSOLE_INPUT_H_
 
@@ -17,11 +17,8 @@ enum class ScanStatus {
   kEndOfInput,  // the input ended before a number
 };
 
-// Magnitude at which scanInteger stops growing a value; far beyond 32 bits.
-inline constexpr std::int64_t SCAN_SATURATION = 1'000'000'000'000;
-
 // Reads an integer like "%d": skips white space, takes one optional sign and
-// a run of digits. On kNumber stores the value, clamped to +-SCAN_SATURATION,
+// a run of digits. On kNumber stores the value, clamped to +-DIGIT_RUN_CEILING,
 // and leaves the character after the digits unread. A sign that is not
 // followed by a digit is consumed. *value is written only on kNumber.
 ScanStatus scanInteger(std::istream& in, std::int64_t* value);

@@ -8,16 +8,13 @@
 #include <system_error>
 
 #include "io/console_input.h"
+#include "io/digit_runs.h"
 #include "matrix/matrix_record.h"
 
 namespace {
 
 // Characters fetched from the data file by one read.
 constexpr std::streamsize CHUNK_CHARS = 1 << 16;
-
-// A digit run is read up to this value; anything larger stays at it, which
-// is still beyond every value that the record can hold.
-constexpr std::int64_t DIGIT_RUN_CEILING = 10'000'000'000;
 
 // The open data file and the chunk of it read last.
 struct DataFile {
@@ -216,26 +213,42 @@ bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& ou
   }
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Finds the next run of digits in body[*at .. length) and reads it into
 // *magnitude, held at DIGIT_RUN_CEILING at most; *negative tells whether a
 // '-' stands right before the run. *at moves past the run. Returns false,
 // with *at at `length`, when no digit is left.
+//
+// This is not the console's "%d" (scanInteger): in an entry every character
+// that is not a digit separates numbers, blanks, commas and letters alike,
+// and a sign is a '-' right before the digits, so "3-4" is 3 and -4, "--5"
+// is -5 and "+7" is 7. That is the data file's own format, in which its
+// files are written; only the digits are read alike.
 bool nextDigitRun(const char* body, int length, int* at, std::int64_t* magnitude, bool* negative) {
   while (*at < length && !isDigit(body[*at])) ++*at;
   if (*at == length) return false;
   *negative = *at > 0 && body[*at - 1] == '-';
   std::int64_t value = 0;
   while (*at < length && isDigit(body[*at])) {
-    value = std::min(value * 10 + (body[*at] - '0'), DIGIT_RUN_CEILING);
+    value = appendDigit(value, body[*at]);
     ++*at;
   }
   *magnitude = value;
   return true;
 }
 
-enum class Parse { kMatrix, kTooFewNumbers, kTooLarge, kNumberAbove, kNumberBelow };
+enum class Parse {
+  kMatrix,
+  kTooFewNumbers,
+  kTooLarge,
+  kTooManyRows,
+  kNumberAbove,
+  kNumberBelow,
+};
+
+// Most rows of a matrix entry, as many as a record has room for entries:
+// only a matrix of no columns could have more, and each of its rows would
+// be printed as an empty line.
+constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
 
 // Parses the body of a matrix entry into `record`: the size code (no sign is
 // taken before it), then rows * columns numbers, then MATRIX_END. Whatever
@@ -249,7 +262,8 @@ Parse parseBody(const char* body, int length, std::int32_t* record) {
   if (code > INT32_MAX) return Parse::kNumberAbove;
   const std::int64_t rows = code / 100;
   const std::int64_t entries = rows * (code % 100);
-  if (rows > MATRIX_MAX_ENTRIES || entries > MATRIX_MAX_ENTRIES) return Parse::kTooLarge;
+  if (entries > MATRIX_MAX_ENTRIES) return Parse::kTooLarge;
+  if (rows > ENTRY_ROWS_MAX) return Parse::kTooManyRows;
 
   record[0] = static_cast<std::int32_t>(code);
   for (std::int64_t i = 1; i <= entries; ++i) {
@@ -285,6 +299,7 @@ std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in, std::ost
     case Parse::kTooLarge:
       out << "Input-array in file is too large for a matrix of 999 entries\n";
       return 0;
+    case Parse::kTooManyRows: out << "Input-array in file has more than 999 rows\n"; return 0;
     case Parse::kNumberAbove:
       out << "Input-array in file holds a number above 2147483647\n";
       return 0;

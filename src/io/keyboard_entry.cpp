@@ -64,7 +64,7 @@ void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream
     }
   }
 
-  matrix[0] = static_cast<std::int32_t>(rows * 100 + columns);
+  matrix[0] = sizeCodeOf(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns));
   std::int32_t next = 1;
   for (std::int64_t i = 1; i <= rows; ++i) {
     out << "Prepare to enter " << columns << " numbers in row " << i << '\n';

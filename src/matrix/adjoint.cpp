@@ -9,9 +9,10 @@
 
 namespace {
 
-// Below this order all the cofactors together cost less than starting one
-// thread, so the caller takes them alone.
-constexpr std::int32_t THREADED_ORDER_MIN = 6;
+// The least order whose cofactors are shared among threads: below it all the
+// cofactors together cost less than starting one thread, so the caller
+// takes them alone.
+constexpr std::int32_t SHARED_COFACTORS_ORDER_MIN = 6;
 
 // The cofactors of one adjoint, shared among threads.
 struct SharedCofactors {
@@ -28,7 +29,7 @@ void takeCofactors(void* context) {
   SharedCofactors& shared = *static_cast<SharedCofactors*>(context);
   const std::int32_t n = shared.n;
   std::int32_t minor[MINOR_BUFFER_INTS];
-  minor[0] = (n - 1) * 100 + n - 1;
+  minor[0] = sizeCodeOf(n - 1, n - 1);
   for (;;) {
     const std::int32_t taken = shared.nextCofactor.fetch_add(1, std::memory_order_relaxed);
     if (taken >= n * n) return;
@@ -63,13 +64,13 @@ std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t
 
   std::int32_t cofactors[MATRIX_BUFFER_INTS];
   SharedCofactors shared{matrix, n, cofactors, {0}};
-  if (n < THREADED_ORDER_MIN) threads = 1;
+  if (n < SHARED_COFACTORS_ORDER_MIN) threads = 1;
   if (threads > n * n) threads = n * n;
   if (threads > ADJOINT_THREADS_MAX) threads = ADJOINT_THREADS_MAX;
   if (threads < 1) threads = 1;
   runOnThreads(threads, takeCofactors, &shared, beforeStart);
 
-  adjoint[0] = rows * 100 + columns;
+  adjoint[0] = sizeCodeOf(rows, columns);
   std::int32_t next = 1;
   for (std::int32_t i = 1; i <= n; ++i) {
     for (std::int32_t j = 1; j <= n; ++j) {

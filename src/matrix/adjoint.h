@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "matrix/arithmetic.h"
+#include "matrix/determinant.h"
 #include "matrix/work_sharing.h"
 
 // Entries in the working record of one minor: the size code and up to 199
@@ -44,5 +46,8 @@ std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* 
 std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t* adjoint,
                                         int threads, ThreadStartHook beforeStart,
                                         std::ostream& out = std::cout);
+
+// The program's own arithmetic: the walk's determinant and this adjoint.
+inline constexpr MatrixArithmetic WALK_ARITHMETIC{determinant, adjointMatrix};
 
 #endif  // QUADRIXEL_MATRIX_ADJOINT_H_

@@ -11,6 +11,7 @@
 // orders 2 and 3 are walked one step at a time.
 #include "matrix/determinant.h"
 
+#include <cassert>
 #include <thread>
 
 #include "matrix/matrix_record.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-// Below this order a walk costs less than starting a thread or two, so the
-// caller takes it alone.
-constexpr std::int32_t THREADED_ORDER_MIN = 10;
+// The least order whose walk is shared among threads: below it a walk costs
+// less than starting a thread or two, so the caller takes it alone.
+constexpr std::int32_t SHARED_WALK_ORDER_MIN = 10;
 
 // The walk one step at a time, each term a fresh product of n entries; used
 // for orders 2 and 3, whose walks are too short to be worth blocking.
@@ -49,11 +50,11 @@ std::uint32_t sumOfTermsStepByStep(const std::int32_t* matrix, std::int32_t n) {
 
 std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads) {
   const std::int32_t n = matrixColumns(matrix);
+  assert(n >= 0 && n <= MAX_WALK_ORDER);
   if (n == 0) return 1;
-  if (n < 0 || n > MAX_WALK_ORDER) return 0;
   if (n == 1) return matrix[1];
   if (n <= 3) return static_cast<std::int32_t>(sumOfTermsStepByStep(matrix, n));
-  if (n < THREADED_ORDER_MIN) threads = 1;
+  if (n < SHARED_WALK_ORDER_MIN) threads = 1;
   return static_cast<std::int32_t>(sumOfTermBlocks(matrix, fastestTermKernel(), threads));
 }
 

@@ -10,10 +10,9 @@
 #include <cstdint>
 
 // Returns the determinant of the square record `matrix`, wrapped to 32 bits.
-// The order n is the column count; the row count is not read. Order 0 gives
-// 1, the empty product. Orders below 0 or above 12 are not walked and give 0;
-// callers keep them away. Reads only elements 0 .. n*n.
-// Shares the walk among every hardware thread from order 10 on.
+// The order n is the column count; the row count is not read. Requires
+// order 0 .. 12; order 0 gives 1, the empty product. Reads only elements
+// 0 .. n*n. Shares the walk among every hardware thread from order 10 on.
 std::int32_t determinant(const std::int32_t* matrix);
 
 // determinant with the walk shared among `threads` threads, the caller's own

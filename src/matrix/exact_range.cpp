@@ -275,15 +275,15 @@ std::uint64_t eliminate(const Field& f, const std::int32_t* matrix, int n,
 
 }  // namespace
 
-ExactRange checkExactRange(const std::int32_t* matrix) {
+ExactRange checkExactRange(const std::int32_t* matrix, ExactValues& exact) {
   const int n = matrixColumns(matrix);
   assert(n >= 0 && n <= MAX_WALK_ORDER);
   const int entries = n * n;
 
-  // Candidates from the first prime: the only 32-bit values the true ones
-  // can be; the other primes confirm or refute them.
-  std::int32_t detCandidate = 0;
-  std::int32_t adjointCandidates[MAX_WALK_ORDER * MAX_WALK_ORDER];
+  // Candidates from the first prime, kept in `exact`: the only 32-bit values
+  // the true ones can be; the other primes confirm or refute them.
+  std::int32_t& detCandidate = exact.determinant;
+  std::int32_t* const adjointCandidates = exact.adjoint;
   bool adjointFits = true;
   std::uint64_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];
   for (int q = 0; q < PRIME_COUNT; ++q) {

@@ -11,6 +11,7 @@
 #ifndef QUADRIXEL_MATRIX_MATRIX_RECORD_H_
 #define QUADRIXEL_MATRIX_MATRIX_RECORD_H_
 
+#include <cassert>
 #include <cstdint>
 
 // Elements in a full record: the size code, up to 999 entries and the marker.
@@ -26,6 +27,14 @@ inline constexpr int MAX_KEYBOARD_DIM = 12;
 inline constexpr int MAX_WALK_ORDER = 12;
 
 using MatrixBuffer = std::int32_t[MATRIX_BUFFER_INTS];
+
+// The size code of a record of `rows` rows and `columns` columns, rows * 100
+// + columns. Requires -99 <= columns <= 99 and a code in the 32-bit range.
+inline std::int32_t sizeCodeOf(std::int32_t rows, std::int32_t columns) {
+  const std::int64_t code = std::int64_t{rows} * 100 + columns;
+  assert(columns >= -99 && columns <= 99 && code >= INT32_MIN && code <= INT32_MAX);
+  return static_cast<std::int32_t>(code);
+}
 
 // Row count of a record: sizeCode / 100, truncated toward zero.
 inline std::int32_t matrixRows(const std::int32_t* matrix) { return matrix[0] / 100; }

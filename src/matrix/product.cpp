@@ -22,7 +22,7 @@ std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std:
     return 0;
   }
 
-  product[0] = rowsA * 100 + columnsB;
+  product[0] = sizeCodeOf(rowsA, columnsB);
   std::int32_t next = 1;
   for (std::int32_t i = 1; i <= rowsA; ++i) {
     for (std::int32_t j = 1; j <= columnsB; ++j) {

@@ -185,8 +185,7 @@ const TermKernel& fastestTermKernel() {
   return *fastest;
 }
 
-std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel, int threads,
-                              ThreadStartHook beforeStart) {
+std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel, int threads) {
   assert(termKernelAvailable(kernel));
   TermBlockLayout layout;
   buildTermBlockLayout(matrixColumns(matrix), layout);
@@ -194,7 +193,7 @@ std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kern
   if (threads > WORK_THREADS_MAX) threads = WORK_THREADS_MAX;
   SharedWalk walk{matrix, &layout, kernel.sumLanes, {}, {0}, {0}, {}};
   walk.parts = WalkParts{threads == 1 ? 1 : threads * PARTS_PER_THREAD, claimPart, &walk};
-  runOnThreads(threads, takeParts, &walk, beforeStart);
+  runOnThreads(threads, takeParts, &walk);
   std::uint32_t sum = 0;
   const std::int32_t ran = walk.nextThread.load(std::memory_order_relaxed);
   for (std::int32_t thread = 0; thread < ran; ++thread) sum += walk.threadSums[thread];

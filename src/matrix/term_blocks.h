@@ -58,9 +58,8 @@ const TermKernel& fastestTermKernel();
 // Returns the sum of all n! signed terms of the square record `matrix`,
 // wrapped to 32 bits, evaluated by `kernel` with the walk shared among
 // `threads` threads, the caller's own among them; `threads` is clamped to
-// 1 .. WORK_THREADS_MAX. `beforeStart` is handed to runOnThreads. Requires
-// 4 <= n <= 12 and termKernelAvailable(kernel).
-std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel, int threads = 1,
-                              ThreadStartHook beforeStart = nullptr);
+// 1 .. WORK_THREADS_MAX. Requires 4 <= n <= 12 and termKernelAvailable(kernel).
+std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel,
+                              int threads = 1);
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_H_

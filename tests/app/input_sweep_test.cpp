@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/inverse_dialogue.h"
+#include "matrix/adjoint.h"
 #include "matrix/matrix_record.h"
 #include "support/program_run.h"
 #include "support/temp_directory.h"
@@ -91,7 +92,8 @@ TEST_P(InputSweep, EveryCutEndsCleanly) {
     std::istringstream in(input.substr(0, length));
     std::ostringstream out;
     const int freeBefore = lowestFreeDescriptor();
-    const int status = runInverseDialogue(given, adjoint, dataFile.c_str(), in, out);
+    const int status =
+        runInverseDialogue(WALK_ARITHMETIC, given, adjoint, dataFile.c_str(), in, out);
     EXPECT_EQ(status, 0) << "input cut after " << length << " bytes";
     EXPECT_EQ(lowestFreeDescriptor(), freeBefore)
         << "input cut after " << length << " bytes: the data file was left open";

@@ -30,7 +30,8 @@ TEST(SampleDataFile, EntriesShowEachRoad) {
     Record matrix = makeRecord(0, 0, {});
     ASSERT_EQ(readMatrixFromFile(matrix.data(), in, out, SAMPLE_DATA_FILE), c.sizeCode) << c.reply;
     if (c.sizeCode == 0 || !isSquare(matrix.data())) continue;
-    EXPECT_EQ(checkExactRange(matrix.data()), ExactRange::kFits) << c.reply;
+    ExactValues exact;
+    EXPECT_EQ(checkExactRange(matrix.data(), exact), ExactRange::kFits) << c.reply;
     EXPECT_EQ(determinant(matrix.data()), c.determinant) << c.reply;
   }
 }

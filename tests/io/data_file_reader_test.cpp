@@ -22,6 +22,7 @@ const std::string NO_CLOSE = "Input-array in file has no closing ']'\n";
 const std::string TOO_LONG = "Input-array in file is longer than 1000 characters\n";
 const std::string FEWER = "Input-array in file holds fewer numbers than its size code calls for\n";
 const std::string TOO_LARGE = "Input-array in file is too large for a matrix of 999 entries\n";
+const std::string TOO_MANY_ROWS = "Input-array in file has more than 999 rows\n";
 const std::string ABOVE = "Input-array in file holds a number above 2147483647\n";
 const std::string BELOW = "Input-array in file holds a number below -2147483648\n";
 constexpr std::int32_t FILLER = 42;
@@ -162,7 +163,8 @@ TEST_F(ReadMatrixFromFile, ListsChoosesAndParses) {
       {"999 entries, too few numbers", "[M2737 1]", "1\n", "1  [M2737 1]\n\n" + PROMPT + FEWER,
        {}, 0, ""},
       {"1024 entries", "[M3232 1]", "1\n", "1  [M3232 1]\n\n" + PROMPT + TOO_LARGE, {}, 0, ""},
-      {"1000 rows", "[M100000]", "1\n", "1  [M100000]\n\n" + PROMPT + TOO_LARGE, {}, 0, ""},
+      {"1000 rows of no columns", "[M100000]", "1\n", "1  [M100000]\n\n" + PROMPT + TOO_MANY_ROWS,
+       {}, 0, ""},
       {"largest 32-bit size code", "[M2147483647 1]", "1\n",
        "1  [M2147483647 1]\n\n" + PROMPT + TOO_LARGE, {}, 0, ""},
       {"size code beyond 32 bits", "[M2147483648 1]", "1\n",

@@ -31,12 +31,22 @@ TEST(Determinant, KnownValues) {
        100000},
       {"2^32 wraps to 0", makeRecord(2, 2, {65536, 0, 0, 65536}), 0},
       {"wraps into 32 bits", makeRecord(2, 2, {50000, 1, 1, 50000}), -1794967297},
-      {"order 13 is not walked", makeRecord(13, 13, {}), 0},
   };
   // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(determinant(c.matrix.data()), c.expected) << c.name;
   }
+}
+
+// An order that the walk does not serve fails the assertion wherever
+// assertions are on, instead of being answered as if it were singular.
+TEST(DeterminantDeathTest, OrderAboveTwelveFailsTheAssertion) {
+#if defined(NDEBUG)
+  GTEST_SKIP() << "assertions are off in this build";
+#else
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_DEATH(determinant(makeRecord(13, 13, {}).data()), "");
+#endif
 }
 
 TEST(Determinant, DiagonalOfOrderTen) {

@@ -27,6 +27,12 @@ ExactRange referenceDecision(const BigAdjoint& exact) {
   return ExactRange::kFits;
 }
 
+// The verdict on `matrix` alone.
+ExactRange verdictOn(const Record& matrix) {
+  ExactValues exact;
+  return checkExactRange(matrix.data(), exact);
+}
+
 const char* nameOf(ExactRange range) {
   switch (range) {
     case ExactRange::kFits: return "fits";
@@ -99,7 +105,7 @@ TEST(CheckExactRange, KnownCases) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    EXPECT_EQ(nameOf(checkExactRange(c.matrix.data())), nameOf(c.expected)) << c.name;
+    EXPECT_EQ(nameOf(verdictOn(c.matrix)), nameOf(c.expected)) << c.name;
     // The table itself is checked against the exact values.
     EXPECT_EQ(nameOf(referenceDecision(exactAdjoint(c.matrix.data()))), nameOf(c.expected))
         << c.name;
@@ -112,15 +118,13 @@ TEST(CheckExactRange, ValuesJustBelow2To62AreNotTakenForSmallOnes) {
   for (std::int32_t x = 0; x <= 300; ++x) {
     // Determinant 2^62 - x.
     const Record large = makeRecord(2, 2, {MIN32, x, 1, MIN32});
-    EXPECT_EQ(nameOf(checkExactRange(large.data())), nameOf(ExactRange::kDeterminantTooLarge))
-        << "x = " << x;
+    EXPECT_EQ(nameOf(verdictOn(large)), nameOf(ExactRange::kDeterminantTooLarge)) << "x = " << x;
     // Determinant -1, cofactor x - 2^62: the adjoint's last entry, and, with
     // the matrix turned half round, its first.
     const Record adjoint = makeRecord(3, 3, {x, MIN32, 1, MIN32, 1, 0, 1, 0, 0});
-    EXPECT_EQ(nameOf(checkExactRange(adjoint.data())), nameOf(ExactRange::kAdjointTooLarge))
-        << "x = " << x;
+    EXPECT_EQ(nameOf(verdictOn(adjoint)), nameOf(ExactRange::kAdjointTooLarge)) << "x = " << x;
     const Record turned = makeRecord(3, 3, {0, 0, 1, 0, 1, MIN32, 1, MIN32, x});
-    EXPECT_EQ(nameOf(checkExactRange(turned.data())), nameOf(ExactRange::kAdjointTooLarge))
+    EXPECT_EQ(nameOf(verdictOn(turned)), nameOf(ExactRange::kAdjointTooLarge))
         << "turned, x = " << x;
   }
 }
@@ -240,7 +244,7 @@ TEST(CheckExactRangeDeathTest, OrderAboveTwelveFailsTheAssertion) {
   GTEST_SKIP() << "assertions are off in this build";
 #else
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_DEATH(checkExactRange(makeRecord(13, 13, {}).data()), "");
+  EXPECT_DEATH(verdictOn(makeRecord(13, 13, {})), "");
 #endif
 }
 
@@ -253,9 +257,18 @@ TEST(CheckExactRange, AgreesWithBigIntegersOnRandomMatrices) {
     const Record matrix = maker.make(n);
     const BigAdjoint exact = exactAdjoint(matrix.data());
     const ExactRange expected = referenceDecision(exact);
-    ASSERT_EQ(nameOf(checkExactRange(matrix.data())), nameOf(expected))
+    ExactValues values;
+    ASSERT_EQ(nameOf(checkExactRange(matrix.data(), values)), nameOf(expected))
         << "matrix " << count << " of order " << n;
     ++outcomes[n][static_cast<int>(expected)];
+    // The values handed back are the exact ones, which the dialogue trusts.
+    if (expected != ExactRange::kDeterminantTooLarge) {
+      ASSERT_EQ(values.determinant, bigLowWord(exact.determinant)) << "matrix " << count;
+    }
+    for (int i = 0; expected == ExactRange::kFits && values.determinant != 0 && i < n * n; ++i) {
+      ASSERT_EQ(values.adjoint[i], bigLowWord(exact.adjoint[static_cast<std::size_t>(i)]))
+          << "matrix " << count << " cofactor " << i;
+    }
 
     // The reference agrees with the walk modulo 2^32 where the walk is cheap.
     if (n <= 6) {

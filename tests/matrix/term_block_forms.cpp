@@ -2,7 +2,8 @@
 // never compile, since they have the portable kernel alone (its lanes in
 // vector types, each block in two calls): each block in one call, and the
 // lanes in plain arrays, in one call and in two. Built with the kernels'
-// own optimisation, for the sanitizer builds only.
+// own optimisation, for the builds under AddressSanitizer and
+// UndefinedBehaviorSanitizer only.
 #include "term_block_forms.h"
 
 #include "matrix/term_blocks_kernel.h"

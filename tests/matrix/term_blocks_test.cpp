@@ -9,7 +9,7 @@
 #include "support/big_adjoint.h"
 #include "support/random_matrix.h"
 #include "support/record_builder.h"
-#if defined(QUADRIXEL_SANITIZED)
+#if defined(QUADRIXEL_KERNEL_FORMS)
 #include "matrix/term_block_forms.h"
 #endif
 
@@ -51,7 +51,7 @@ std::string kernelAndOrder(const testing::TestParamInfo<std::tuple<TermKernel, i
 INSTANTIATE_TEST_SUITE_P(Orders, EveryKernel,
                          testing::Combine(testing::ValuesIn(termKernels()), testing::Range(4, 13)),
                          kernelAndOrder);
-#if defined(QUADRIXEL_SANITIZED)
+#if defined(QUADRIXEL_KERNEL_FORMS)
 INSTANTIATE_TEST_SUITE_P(Forms, EveryKernel,
                          testing::Combine(testing::ValuesIn(termBlockForms()),
                                           testing::Range(4, 13)),

@@ -17,7 +17,7 @@ inline Record makeRecord(std::int32_t rows, std::int32_t columns,
                          std::initializer_list<std::int32_t> entries) {
   Record record;
   record.fill(-7777);
-  record[0] = rows * 100 + columns;
+  record[0] = sizeCodeOf(rows, columns);
   std::size_t next = 1;
   for (std::int32_t entry : entries) record[next++] = entry;
   record[next] = MATRIX_END;
