@@ -26,12 +26,11 @@ std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seed, std::int64_t rounds, int
   V chains[MULTIPLY_CHAINS];
   for (int c = 0; c < MULTIPLY_CHAINS; ++c) chains[c] = factor * static_cast<std::uint32_t>(2 * c + 1);
   for (std::int64_t round = 0; round < rounds; ++round) {
-    // Each product is kept as the kernel keeps its terms, so that no
-    // compiler multiplies by the square of the factor every other round.
-    for (int c = 0; c < MULTIPLY_CHAINS; ++c) {
-      chains[c] *= factor;
-      formTerm(chains[c]);
-    }
+    // The factor is hidden from the compiler as the kernel hides its terms,
+    // so that it cannot multiply by the square of the factor every other
+    // round.
+    formTerm(factor);
+    for (int c = 0; c < MULTIPLY_CHAINS; ++c) chains[c] *= factor;
   }
   std::uint32_t total = 0;
   for (int c = 0; c < MULTIPLY_CHAINS; ++c) {

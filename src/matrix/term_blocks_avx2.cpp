@@ -1,6 +1,6 @@
 // The block kernel built for AVX2 (see CMakeLists.txt): eight lanes to a
-// vector, each block formed in one call. It is entered only once the
-// processor and its operating system have been found to support AVX2.
+// vector. It is entered only once the processor and its operating system
+// have been found to support AVX2.
 #include "matrix/term_blocks_kernel.h"
 
 #if !defined(__AVX2__)
@@ -9,5 +9,5 @@
 
 void sumTermLanesAvx2(const std::int32_t* matrix, const TermBlockLayout& layout,
                       const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<8, false>(matrix, layout, parts, laneSums);
+  sumTermLanesOfParts<8>(matrix, layout, parts, laneSums);
 }

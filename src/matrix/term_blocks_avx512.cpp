@@ -1,6 +1,6 @@
 // The block kernel built for AVX-512F (see CMakeLists.txt): sixteen lanes to
-// a vector, each block formed in one call. It is entered only once the
-// processor and its operating system have been found to support AVX-512F.
+// a vector. It is entered only once the processor and its operating system
+// have been found to support AVX-512F.
 #include "matrix/term_blocks_kernel.h"
 
 #if !defined(__AVX512F__)
@@ -9,5 +9,5 @@
 
 void sumTermLanesAvx512(const std::int32_t* matrix, const TermBlockLayout& layout,
                         const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<16, false>(matrix, layout, parts, laneSums);
+  sumTermLanesOfParts<16>(matrix, layout, parts, laneSums);
 }

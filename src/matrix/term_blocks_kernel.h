@@ -168,15 +168,14 @@ struct Lanes {
   V moved[n - 1][REACH][GROUPS];
   // The sums of the blocks so far.
   V sums[GROUPS];
-  // Row x's entries in the inserted columns, signed, for the terms being
-  // formed: upper[x] where x is the upper of the two rows, lower[x] where
-  // it is the lower. upper holds the entries of column 1 and lower those
-  // of column 2, or the other way round (see BlockWalk::addBlock).
-  std::uint32_t upper[n + 1];
-  std::uint32_t lower[n + 1];
-  // Where BOTH_ORDERS: the same for the other column in each row.
-  std::uint32_t otherUpper[n + 1];
-  std::uint32_t otherLower[n + 1];
+  // Row x's entries in columns 1 and 2, for the block being formed, each
+  // signed as a term that puts it in row x wants it: upper1[x] and
+  // upper2[x] where x is the upper of the rows of columns 1 and 2, with the
+  // block's sign, lower1[x] and lower2[x] where x is the lower.
+  std::uint32_t upper1[n + 1];
+  std::uint32_t upper2[n + 1];
+  std::uint32_t lower1[n + 1];
+  std::uint32_t lower2[n + 1];
 };
 
 // The entries that a swap of lower positions k and k + 1 changes: each
@@ -186,25 +185,23 @@ struct SwapChange {
   std::uint32_t rows[REACH + 2];
 };
 
-// Adds to group g's sums the terms of the block that put `upper`'s column
-// in the upper row lo and `lower`'s in hi and, where BOTH_ORDERS, those
-// with the columns the other way round: each term the product of its n
-// entries, with its sign. This is the block's work, all of it vector code:
+// Adds to group g's sums the terms of the block, each the product of its
+// n entries with its sign. This is the block's work, all of it vector code:
 // no loop, every row and every pair lo < hi known when it is compiled. Kept
 // out of line, under its own name, so that the build's check of the terms
 // (tests/matrix/kernel_multiplies.cmake) finds it.
-template <int n, class V, bool BOTH_ORDERS>
+template <int n, class V>
 [[gnu::noinline]] void formBlockTerms(Lanes<n, V>& lanes, int g) {
-  // atHi[hi]: the product of the rows below hi times hi's entry in the
-  // lower column; otherAtHi the same with the other column.
-  V atHi[n + 1];
-  V otherAtHi[n + 1];
+  // fromHi1[hi]: hi's entry in column 1 times the product of the rows below
+  // hi; fromHi2 the same with column 2.
+  V fromHi1[n + 1];
+  V fromHi2[n + 1];
   V below;
   setLanes(below, 1);
-  forEachDown<n, 1>([&](auto at) {
-    constexpr int hi = decltype(at)::value;
-    atHi[hi] = below * lanes.lower[hi];
-    if constexpr (BOTH_ORDERS) otherAtHi[hi] = below * lanes.otherLower[hi];
+  forEachDown<n, 1>([&](auto atHi) {
+    constexpr int hi = decltype(atHi)::value;
+    fromHi1[hi] = below * lanes.lower1[hi];
+    fromHi2[hi] = below * lanes.lower2[hi];
     if constexpr (hi > 2) below *= lanes.level[2][hi - 2][g];
   });
   V sum[SUMS] = {};
@@ -212,22 +209,20 @@ template <int n, class V, bool BOTH_ORDERS>
   setLanes(above, 1);
   forEachUp<1, n>([&](auto atLo) {
     constexpr int lo = decltype(atLo)::value;
-    // The product of rows 1 .. hi - 1, with the upper column in row lo.
-    V toHi = above * lanes.upper[lo];
-    V otherToHi = above * lanes.otherUpper[lo];
-    forEachUp<lo + 1, n + 1>([&](auto atHiIndex) {
-      constexpr int hi = decltype(atHiIndex)::value;
-      V term = toHi * atHi[hi];
-      formTerm(term);
-      sum[(lo + hi) % SUMS] += term;
-      if constexpr (BOTH_ORDERS) {
-        V other = otherToHi * otherAtHi[hi];
-        formTerm(other);
-        sum[(lo + hi + 1) % SUMS] += other;
-      }
+    // The product of rows 1 .. hi - 1, with column 1 (2) in row lo.
+    V toHi1 = above * lanes.upper1[lo];
+    V toHi2 = above * lanes.upper2[lo];
+    forEachUp<lo + 1, n + 1>([&](auto atHi) {
+      constexpr int hi = decltype(atHi)::value;
+      V oneAbove = toHi1 * fromHi2[hi];
+      formTerm(oneAbove);
+      sum[(lo + hi) % SUMS] += oneAbove;
+      V twoAbove = toHi2 * fromHi1[hi];
+      formTerm(twoAbove);
+      sum[(lo + hi + 1) % SUMS] += twoAbove;
       if constexpr (hi < n) {
-        toHi *= lanes.level[1][hi - 1][g];
-        if constexpr (BOTH_ORDERS) otherToHi *= lanes.level[1][hi - 1][g];
+        toHi1 *= lanes.level[1][hi - 1][g];
+        toHi2 *= lanes.level[1][hi - 1][g];
       }
     });
     if constexpr (lo < n - 1) above *= lanes.level[0][lo][g];
@@ -238,11 +233,8 @@ template <int n, class V, bool BOTH_ORDERS>
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in
-// vectors V. Where SPLIT, each block's terms are formed in two calls of
-// formBlockTerms, those with column 1 above column 2 and then the others:
-// that takes 318 multiplies for the 300 of a block of order 12, but the
-// code is half as long, and keeps half as many vectors live.
-template <int n, class V, bool SPLIT>
+// vectors V.
+template <int n, class V>
 struct BlockWalk {
   static constexpr int M = n - 4;  // the order of the lower walk
   static constexpr int GROUPS = Lanes<n, V>::GROUPS;
@@ -298,32 +290,17 @@ struct BlockWalk {
     odd = M >= 2 ? ~0u : 0u;
   }
 
-  // Adds the terms of every group's block to its sums.
-  template <bool BOTH_ORDERS>
-  void formBlocks() {
-    for (int g = 0; g < GROUPS; ++g) formBlockTerms<n, V, BOTH_ORDERS>(lanes, g);
-  }
-
   // Adds the block of the lower walk's arrangement to the lane sums, each
   // term with its sign, and flips the sign for the next block; the block's
   // sign goes with the entry of the upper row.
   void addBlock() {
     for (std::int32_t x = 1; x <= n; ++x) {
-      lanes.upper[x] = (upper1[x] ^ odd) - odd;
-      lanes.lower[x] = lower2[x];
-      if constexpr (!SPLIT) {
-        lanes.otherUpper[x] = (upper2[x] ^ odd) - odd;
-        lanes.otherLower[x] = lower1[x];
-      }
+      lanes.upper1[x] = (upper1[x] ^ odd) - odd;
+      lanes.upper2[x] = (upper2[x] ^ odd) - odd;
+      lanes.lower1[x] = lower1[x];
+      lanes.lower2[x] = lower2[x];
     }
-    formBlocks<!SPLIT>();
-    if constexpr (SPLIT) {
-      for (std::int32_t x = 1; x <= n; ++x) {
-        lanes.upper[x] = (upper2[x] ^ odd) - odd;
-        lanes.lower[x] = lower1[x];
-      }
-      formBlocks<false>();
-    }
+    for (int g = 0; g < GROUPS; ++g) formBlockTerms<n, V>(lanes, g);
     odd = ~odd;
   }
 
@@ -446,31 +423,30 @@ struct BlockWalk {
 };
 
 // A kernel's entry point for order n.
-template <int n, class V, bool SPLIT>
+template <int n, class V>
 void sumTermLanesOfOrder(const std::int32_t* matrix, const TermBlockLayout& layout,
                          const WalkParts& parts, std::uint32_t* laneSums) {
-  BlockWalk<n, V, SPLIT> walk;
+  BlockWalk<n, V> walk;
   walk.run(matrix, layout, parts, laneSums);
 }
 
-// A kernel's entry point, for vectors of WIDTH lanes, in the plain array
-// where STANDARD, whose blocks are formed in two calls where SPLIT (see
-// BlockWalk): see SumTermLanes. Requires 4 <= layout.n <= 12.
-template <int WIDTH, bool SPLIT, bool STANDARD = false>
+// A kernel's entry point, for vectors of WIDTH lanes, held in plain arrays
+// where STANDARD: see SumTermLanes. Requires 4 <= layout.n <= 12.
+template <int WIDTH, bool STANDARD = false>
 void sumTermLanesOfParts(const std::int32_t* matrix, const TermBlockLayout& layout,
                          const WalkParts& parts, std::uint32_t* laneSums) {
   using V = LaneVector<WIDTH, STANDARD>;
   assert(parts.parts >= 1 && parts.claim != nullptr);
   switch (layout.n) {
-    case 4: return sumTermLanesOfOrder<4, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 5: return sumTermLanesOfOrder<5, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 6: return sumTermLanesOfOrder<6, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 7: return sumTermLanesOfOrder<7, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 8: return sumTermLanesOfOrder<8, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 9: return sumTermLanesOfOrder<9, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 10: return sumTermLanesOfOrder<10, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 11: return sumTermLanesOfOrder<11, V, SPLIT>(matrix, layout, parts, laneSums);
-    case 12: return sumTermLanesOfOrder<12, V, SPLIT>(matrix, layout, parts, laneSums);
+    case 4: return sumTermLanesOfOrder<4, V>(matrix, layout, parts, laneSums);
+    case 5: return sumTermLanesOfOrder<5, V>(matrix, layout, parts, laneSums);
+    case 6: return sumTermLanesOfOrder<6, V>(matrix, layout, parts, laneSums);
+    case 7: return sumTermLanesOfOrder<7, V>(matrix, layout, parts, laneSums);
+    case 8: return sumTermLanesOfOrder<8, V>(matrix, layout, parts, laneSums);
+    case 9: return sumTermLanesOfOrder<9, V>(matrix, layout, parts, laneSums);
+    case 10: return sumTermLanesOfOrder<10, V>(matrix, layout, parts, laneSums);
+    case 11: return sumTermLanesOfOrder<11, V>(matrix, layout, parts, laneSums);
+    case 12: return sumTermLanesOfOrder<12, V>(matrix, layout, parts, laneSums);
   }
   assert(false && "a block's order is 4 .. 12");
 }

@@ -1,6 +1,6 @@
 // The block kernel built for SSE4.1 (see CMakeLists.txt): four lanes to a
-// vector, each block formed in one call. It is entered only once the
-// processor has been found to support SSE4.1.
+// vector. It is entered only once the processor has been found to support
+// SSE4.1.
 #include "matrix/term_blocks_kernel.h"
 
 #if !defined(__SSE4_1__)
@@ -9,5 +9,5 @@
 
 void sumTermLanesSse41(const std::int32_t* matrix, const TermBlockLayout& layout,
                        const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<4, false>(matrix, layout, parts, laneSums);
+  sumTermLanesOfParts<4>(matrix, layout, parts, laneSums);
 }

@@ -19,24 +19,24 @@ if(NOT OBJDUMP OR NOT OBJECTS OR NOT KERNELS)
                       "-DKERNELS=<Name;...> -P kernel_multiplies.cmake")
 endif()
 
-# Where both orders of the two inserted columns are formed, a block of order
-# 12 has 132 terms: 66 pairs of rows lo < hi, 11 + 10 + ... + 1. Each term
-# is one multiply of the product of the rows down to hi - 1 by the product
-# from hi on, and one addition; each of the 55 pairs with hi < 12 extends
-# the product down to hi - 1 by row hi, one multiply more. So at least 132
-# additions and 242 multiplies; half of each where one order is formed. The
-# other products (the rows above lo, below hi) may be shared as a compiler
-# sees fit.
+# A block of order 12 has 132 terms in a lane: 66 pairs of rows lo < hi,
+# 11 + 10 + ... + 1, with columns 1 and 2 in either order. Each term is one
+# multiply of the product of the rows down to hi - 1 by the product from hi
+# on, and one addition; for each of the 55 pairs with hi < 12 and each
+# order, the product down to hi - 1 grows by row hi, one multiply more. So
+# at least 132 additions and 242 multiplies. The other products (of the
+# rows above lo, and from hi on) may be shared as a compiler sees fit.
+set(terms 132)
+set(multiplies_needed 242)
 set(failures "")
 set(checked "")
 
 # Adds to `failures` where the function just read forms fewer.
 macro(check_function)
-  if(terms GREATER 0)
-    math(EXPR needed "${terms} + ${extensions}")
-    if(adds LESS terms OR multiplies LESS needed)
+  if(reading)
+    if(adds LESS terms OR multiplies LESS multiplies_needed)
       string(APPEND failures "\n  ${file}: ${function} has ${adds} additions and "
-             "${multiplies} multiplies, not ${terms} and ${needed}")
+             "${multiplies} multiplies, not ${terms} and ${multiplies_needed}")
     endif()
   endif()
 endmacro()
@@ -63,27 +63,21 @@ foreach(object IN LISTS OBJECTS)
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   set(functions 0)
-  set(terms 0)
+  set(reading OFF)
   foreach(line IN LISTS lines)
     if(line MATCHES "^[0-9a-f]+ <(.*)>:$")
       check_function()
       set(function "${CMAKE_MATCH_1}")
-      set(terms 0)
-      if(function MATCHES "formBlockTerms<12, .*, (true|false)>\\(")
+      set(reading OFF)
+      if(function MATCHES "formBlockTerms<12, ")
         math(EXPR functions "${functions} + 1")
-        if(CMAKE_MATCH_1 STREQUAL "true")
-          set(terms 132)
-          set(extensions 110)
-        else()
-          set(terms 66)
-          set(extensions 55)
-        endif()
+        set(reading ON)
         set(adds 0)
         set(multiplies 0)
       endif()
       continue()
     endif()
-    if(terms EQUAL 0 OR NOT line MATCHES "^ *[0-9a-f]+:[ \t]+([a-z0-9]+)[ \t]+(.*)$")
+    if(NOT reading OR NOT line MATCHES "^ *[0-9a-f]+:[ \t]+([a-z0-9]+)[ \t]+(.*)$")
       continue()
     endif()
     set(mnemonic "${CMAKE_MATCH_1}")

@@ -1,8 +1,8 @@
-// The kernel's body in the forms that the sanitizer builds would otherwise
-// never compile, since they have the portable kernel alone (its lanes in
-// vector types, each block in two calls): each block in one call, and the
-// lanes in plain arrays, in one call and in two. Built with the kernels'
-// own optimisation, for the builds under AddressSanitizer and
+// The kernel's body in the form that the sanitizer builds would otherwise
+// never compile, since their one kernel, the portable one, holds four lanes
+// to a group in vector types: the lanes in plain arrays, sixteen to a
+// group, as many as the widest kernel's. Built with the kernels' own
+// optimisation, for the builds under AddressSanitizer and
 // UndefinedBehaviorSanitizer only.
 #include "term_block_forms.h"
 
@@ -11,11 +11,7 @@
 namespace {
 
 constexpr TermKernel FORMS[] = {
-    {"VectorsWhole", "vector types, a block in one call", sumTermLanesOfParts<4, false, false>,
-     [] { return true; }},
-    {"ArraysSplit", "plain arrays, a block in two calls", sumTermLanesOfParts<4, true, true>,
-     [] { return true; }},
-    {"ArraysWhole", "plain arrays, a block in one call", sumTermLanesOfParts<4, false, true>,
+    {"Arrays16", "plain arrays of sixteen lanes", sumTermLanesOfParts<16, true>,
      [] { return true; }},
 };
 
