@@ -24,7 +24,8 @@ std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seed, std::int64_t rounds, int
   V factor;
   for (int l = 0; l < WIDTH; ++l) factor[l] = seed + 2 * static_cast<std::uint32_t>(l) + 1;
   V chains[MULTIPLY_CHAINS];
-  for (int c = 0; c < MULTIPLY_CHAINS; ++c) chains[c] = factor * static_cast<std::uint32_t>(2 * c + 1);
+  for (int c = 0; c < MULTIPLY_CHAINS; ++c)
+    chains[c] = factor * static_cast<std::uint32_t>(2 * c + 1);
   for (std::int64_t round = 0; round < rounds; ++round) {
     // The factor is hidden from the compiler as the kernel hides its terms,
     // so that it cannot multiply by the square of the factor every other
