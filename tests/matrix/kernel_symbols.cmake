@@ -14,8 +14,10 @@
 # define only what the compiler adds to every object alike, whatever the
 # instruction set: DW.ref.__gxx_personality_v0, the pointer to the C++
 # runtime's unwinding routine that every object with unwinding tables
-# shares, and on 32-bit x86 the __x86.get_pc_thunk.<register> routines of
-# position-independent code, each a load of its return address and a return.
+# shares, on 32-bit x86 the __x86.get_pc_thunk.<register> routines of
+# position-independent code, each a load of its return address and a
+# return, and the type information of function types, data that Clang's
+# UndefinedBehaviorSanitizer emits for its check of calls through pointers.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT NM OR NOT OBJECTS)
@@ -37,7 +39,8 @@ function(defined_symbols object out)
     if(line MATCHES "^([0-9a-fA-F]+ +)?[A-Za-z] +(.+)$")
       set(symbol "${CMAKE_MATCH_2}")
       if(NOT symbol STREQUAL "DW.ref.__gxx_personality_v0" AND
-         NOT symbol MATCHES "^__x86\\.get_pc_thunk\\.[a-z]+$")
+         NOT symbol MATCHES "^__x86\\.get_pc_thunk\\.[a-z]+$" AND
+         NOT symbol MATCHES "^typeinfo (name )?for ")
         list(APPEND symbols "${symbol}")
       endif()
     endif()
