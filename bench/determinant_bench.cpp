@@ -25,7 +25,7 @@ namespace {
 // not depend on the values.
 void fillRandom(std::int32_t n, std::int32_t* matrix) {
   std::mt19937 random(static_cast<unsigned>(n));
-  matrix[0] = n * 101;
+  matrix[0] = sizeCodeOf(n, n);
   for (std::int32_t i = 1; i <= n * n; ++i) matrix[i] = static_cast<std::int32_t>(random());
   matrix[n * n + 1] = MATRIX_END;
 }
