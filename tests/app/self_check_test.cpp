@@ -18,10 +18,11 @@ std::int32_t determinantOffByOne(const std::int32_t* matrix) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(determinant(matrix)) + 1u);
 }
 
-// The walk's adjoint, off by one in its entry of row 1, column 2.
+// The walk's adjoint, off by one in its first entry, which a check that
+// starts one entry late would miss.
 std::int32_t adjointOffByOne(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
   const std::int32_t sizeCode = adjointMatrix(matrix, adjoint, out);
-  adjoint[2] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[2]) + 1u);
+  adjoint[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[1]) + 1u);
   return sizeCode;
 }
 
