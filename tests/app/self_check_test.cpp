@@ -26,6 +26,13 @@ std::int32_t adjointOffByOne(const std::int32_t* matrix, std::int32_t* adjoint, 
   return sizeCode;
 }
 
+// The walk's adjoint, under the size code of a record of one more row.
+std::int32_t adjointOfAnotherShape(const std::int32_t* matrix, std::int32_t* adjoint,
+                                   std::ostream& out) {
+  adjoint[0] = adjointMatrix(matrix, adjoint, out) + 100;
+  return adjoint[0];
+}
+
 struct DialogueRun {
   int status;
   std::string output;
@@ -51,6 +58,7 @@ TEST(SelfCheck, FaultyWalkIsRefusedWithStatusThree) {
       // Determinant -1 becomes 0, which must not be taken for singular.
       {"determinant off by one to 0", {determinantOffByOne, adjointMatrix}, "2x2\n1\n2\n1\n1\n"},
       {"adjoint off by one", {determinant, adjointOffByOne}, "2x2\n4\n7\n2\n6\n"},
+      {"adjoint of another shape", {determinant, adjointOfAnotherShape}, "2x2\n4\n7\n2\n6\n"},
   };
   const std::string refusal =
       "ERROR: the computation failed its own check; no inverse matrix is reported\n";
