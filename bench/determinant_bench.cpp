@@ -69,16 +69,16 @@ BENCHMARK(Determinant)
 // 20 ms each.
 double secondsPerLaneMultiply(MultiplyChains chains) {
   constexpr std::int64_t ROUNDS = 1 << 21;
-  int lanes = 0;
-  benchmark::DoNotOptimize(chains(1, 1000, &lanes));
+  int laneMultiplies = 0;
+  benchmark::DoNotOptimize(chains(1, 1000, &laneMultiplies));
   double fastest = 1e9;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(chains(static_cast<std::uint32_t>(run), ROUNDS, &lanes));
+    benchmark::DoNotOptimize(chains(static_cast<std::uint32_t>(run), ROUNDS, &laneMultiplies));
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
     fastest = std::min(fastest, taken.count());
   }
-  return fastest / (static_cast<double>(ROUNDS) * MULTIPLY_CHAINS * lanes);
+  return fastest / (static_cast<double>(ROUNDS) * laneMultiplies);
 }
 
 // secondsPerLaneMultiply of the measure for `kernel`, taken once per run of
@@ -103,10 +103,10 @@ void LaneMultiply(benchmark::State& state, const TermKernel& kernel) {
     return;
   }
   constexpr std::int64_t ROUNDS = 1 << 16;
-  int lanes = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(chains(7, ROUNDS, &lanes));
+  int laneMultiplies = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(chains(7, ROUNDS, &laneMultiplies));
   state.counters["time/multiply"] = benchmark::Counter(
-      static_cast<double>(ROUNDS) * MULTIPLY_CHAINS * lanes,
+      static_cast<double>(ROUNDS) * laneMultiplies,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

@@ -6,9 +6,9 @@
 // like two's-complement arithmetic but without undefined behaviour. Nothing
 // is pruned: a zero entry still costs its full term.
 //
-// From order 4 on, the sweeps of the walk's four top indices are evaluated
+// From order 6 on, the sweeps of the walk's six top indices are evaluated
 // a block at a time, their terms sharing partial products (term_blocks.cpp);
-// orders 2 and 3 are walked one step at a time.
+// orders 2 to 5 are walked one step at a time.
 #include "matrix/determinant.h"
 
 #include <cassert>
@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t SHARED_WALK_ORDER_MIN = 10;
 
 // The walk one step at a time, each term a fresh product of n entries; used
-// for orders 2 and 3, whose walks are too short to be worth blocking.
+// for orders 2 to 5, whose walks are too short to be worth blocking.
 std::uint32_t sumOfTermsStepByStep(const std::int32_t* matrix, std::int32_t n) {
   PermutationWalk walk;
   startWalk(walk, n);
@@ -53,7 +53,7 @@ std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads) {
   assert(n >= 0 && n <= MAX_WALK_ORDER);
   if (n == 0) return 1;
   if (n == 1) return matrix[1];
-  if (n <= 3) return static_cast<std::int32_t>(sumOfTermsStepByStep(matrix, n));
+  if (n < BLOCK_ORDER_MIN) return static_cast<std::int32_t>(sumOfTermsStepByStep(matrix, n));
   if (n < SHARED_WALK_ORDER_MIN) threads = 1;
   return static_cast<std::int32_t>(sumOfTermBlocks(matrix, fastestTermKernel(), threads));
 }

@@ -103,15 +103,17 @@ static_assert(std::size(TERM_KERNELS) == TERM_KERNELS_LISTED,
 static_assert(TERM_KERNELS[std::size(TERM_KERNELS) - 1].sumLanes == TERM_KERNEL_ENTRY(Portable),
               "the last kernel must be one that every processor runs");
 
-// What slot s (1 .. n - 2) of the arrangement of columns 3 .. n holds in
-// lane (q, r), as TermBlockLayout::heldAt says: column 3 sits at slot q,
-// column 4 at slot r of what remains, and the lower walk's positions fill
-// the rest in order.
-std::int32_t heldAt(std::int32_t s, std::int32_t q, std::int32_t r) {
-  if (s == q) return 3;
-  const std::int32_t withoutColumn3 = s - (s > q ? 1 : 0);
-  if (withoutColumn3 == r) return 4;
-  return 4 + withoutColumn3 - (withoutColumn3 > r ? 1 : 0);
+// What slot s (1 .. n - 3) of the arrangement of columns 4 .. n holds in
+// lane (q, r, t), as TermBlockLayout::heldAt says: column 4 sits at slot q,
+// column 5 at slot r of what remains, column 6 at slot t of what remains
+// then, and the lower walk's positions fill the rest in order.
+std::int32_t heldAt(std::int32_t s, std::int32_t q, std::int32_t r, std::int32_t t) {
+  if (s == q) return 4;
+  const std::int32_t withoutColumn4 = s - (s > q ? 1 : 0);
+  if (withoutColumn4 == r) return 5;
+  const std::int32_t withoutColumn5 = withoutColumn4 - (withoutColumn4 > r ? 1 : 0);
+  if (withoutColumn5 == t) return 6;
+  return 6 + withoutColumn5 - (withoutColumn5 > t ? 1 : 0);
 }
 
 // Parts of a walk for each thread that shares it: enough that a thread
@@ -138,17 +140,20 @@ std::int32_t claimPart(void* context) {
 }
 
 // Takes parts of the walk until none is left and stores the sum of their
-// lanes, each signed (-1)^(q + r), in the thread's own place.
+// lanes, each signed (-1)^(q + r + t + 1), in the thread's own place.
 void takeParts(void* context) {
   SharedWalk& walk = *static_cast<SharedWalk*>(context);
   std::uint32_t laneSums[BLOCK_LANES_MAX];
   walk.sumLanes(walk.matrix, *walk.layout, walk.parts, laneSums);
   const std::int32_t n = walk.layout->n;
   std::uint32_t sum = 0;
-  for (std::int32_t q = 1; q <= n - 2; ++q) {
-    for (std::int32_t r = 1; r <= n - 3; ++r) {
-      const std::uint32_t laneSum = laneSums[(q - 1) * (n - 3) + (r - 1)];
-      sum += (q + r) % 2 == 0 ? laneSum : 0u - laneSum;
+  std::int32_t lane = 0;
+  for (std::int32_t q = 1; q <= n - 3; ++q) {
+    for (std::int32_t r = 1; r <= n - 4; ++r) {
+      for (std::int32_t t = 1; t <= n - 5; ++t) {
+        const std::uint32_t laneSum = laneSums[lane++];
+        sum += (q + r + t) % 2 == 1 ? laneSum : 0u - laneSum;
+      }
     }
   }
   walk.threadSums[walk.nextThread.fetch_add(1, std::memory_order_relaxed)] = sum;
@@ -157,15 +162,18 @@ void takeParts(void* context) {
 }  // namespace
 
 void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
-  assert(n >= 4 && n <= MAX_WALK_ORDER);
+  assert(n >= BLOCK_ORDER_MIN && n <= MAX_WALK_ORDER);
   layout.n = n;
-  layout.lanes = (n - 2) * (n - 3);
-  // Slot by slot, lane by lane. (GCC 12 at -O3 vectorizes the same loops
-  // nested the other way, over q, r and s, with aligned stores at lanes
-  // that are not aligned, and the program crashes.)
-  for (std::int32_t s = 1; s <= n - 2; ++s) {
+  layout.lanes = (n - 3) * (n - 4) * (n - 5);
+  // Slot by slot, lane by lane. (GCC 12 at -O3 vectorizes such loops nested
+  // the other way, over q, r and s, with aligned stores at lanes that are
+  // not aligned, and the program crashes.)
+  for (std::int32_t s = 1; s <= n - 3; ++s) {
     for (std::int32_t lane = 0; lane < layout.lanes; ++lane) {
-      layout.heldAt[s][lane] = heldAt(s, lane / (n - 3) + 1, lane % (n - 3) + 1);
+      const std::int32_t t = lane % (n - 5) + 1;
+      const std::int32_t r = lane / (n - 5) % (n - 4) + 1;
+      const std::int32_t q = lane / ((n - 5) * (n - 4)) + 1;
+      layout.heldAt[s][lane] = heldAt(s, q, r, t);
     }
   }
 }

@@ -1,6 +1,6 @@
-// The terms of the determinant's walk from order 4 on, evaluated a block at a
+// The terms of the determinant's walk from order 6 on, evaluated a block at a
 // time: the lower indices of the plain-changes walk drive the blocks, and the
-// sweeps of its four top indices fill one block. Every permutation is a
+// sweeps of its six top indices fill one block. Every permutation is a
 // term, taken in full and signed by its parity; nothing is pruned on zeros.
 // All sums and products wrap modulo 2^32, and every kernel gives the same
 // sum to the bit, however the walk is shared among threads.
@@ -19,6 +19,9 @@
 
 struct TermBlockLayout;
 
+// The least order that is walked in blocks.
+inline constexpr std::int32_t BLOCK_ORDER_MIN = 6;
+
 // The parts of a lower walk, handed out to the threads that share it: the
 // walk is cut into `parts` parts, numbered from 0, and claim(context)
 // returns the number of a part that no one has taken yet, or -1 when none is
@@ -32,7 +35,7 @@ struct WalkParts {
 
 // A kernel's entry point: writes to laneSums[0 .. layout.lanes - 1] the lane
 // sums of the blocks of every part that `parts` hands it, of the walk of the
-// square record `matrix`, whose order is layout.n (4 .. 12). Requires
+// square record `matrix`, whose order is layout.n (6 .. 12). Requires
 // parts.parts >= 1.
 using SumTermLanes = void (*)(const std::int32_t* matrix, const TermBlockLayout& layout,
                               const WalkParts& parts, std::uint32_t* laneSums);
@@ -58,7 +61,8 @@ const TermKernel& fastestTermKernel();
 // Returns the sum of all n! signed terms of the square record `matrix`,
 // wrapped to 32 bits, evaluated by `kernel` with the walk shared among
 // `threads` threads, the caller's own among them; `threads` is clamped to
-// 1 .. WORK_THREADS_MAX. Requires 4 <= n <= 12 and termKernelAvailable(kernel).
+// 1 .. WORK_THREADS_MAX. Requires BLOCK_ORDER_MIN <= n <= 12 and
+// termKernelAvailable(kernel).
 std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel,
                               int threads = 1);
 

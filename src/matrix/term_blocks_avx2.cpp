@@ -9,5 +9,5 @@
 
 void sumTermLanesAvx2(const std::int32_t* matrix, const TermBlockLayout& layout,
                       const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<8>(matrix, layout, parts, laneSums);
+  sumTermLanesOf<LaneVector<8>>(matrix, layout, parts, laneSums);
 }

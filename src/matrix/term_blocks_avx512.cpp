@@ -9,5 +9,5 @@
 
 void sumTermLanesAvx512(const std::int32_t* matrix, const TermBlockLayout& layout,
                         const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<16>(matrix, layout, parts, laneSums);
+  sumTermLanesOf<LaneVector<16>>(matrix, layout, parts, laneSums);
 }

@@ -70,53 +70,193 @@ inline LaneArray<W>& operator^=(LaneArray<W>& a, const LaneArray<W>& b) {
   return a = a ^ b;
 }
 
-// LaneVector<WIDTH, STANDARD>: WIDTH lanes of 32-bit numbers. Where CMake
-// found the compiler's vector types (QUADRIXEL_VECTOR_TYPES) they hold the
-// lanes, unless STANDARD asks for the plain array; both have the same
-// operators, and give the same sums.
-template <int WIDTH, bool STANDARD>
-struct LaneVectorOf {
-  using type = LaneArray<WIDTH>;
-};
+// The compiler's vector of WIDTH 32-bit lanes, where CMake found the
+// compiler's vector types (QUADRIXEL_VECTOR_TYPES).
 #if defined(QUADRIXEL_VECTOR_TYPES)
 template <int WIDTH>
-struct LaneVectorOf<WIDTH, false> {
+struct VectorLanesOf {
   typedef std::uint32_t type __attribute__((vector_size(4 * WIDTH)));
 };
+template <int WIDTH>
+using VectorLanes = typename VectorLanesOf<WIDTH>::type;
 #endif
-template <int WIDTH, bool STANDARD>
-using LaneVector = typename LaneVectorOf<WIDTH, STANDARD>::type;
+
+#if defined(QUADRIXEL_VECTOR_TYPES) && defined(__SSE2__) && !defined(__SSE4_1__)
+#define QUADRIXEL_PAIRED_LANES
+// Four lanes for x86 processors without SSE4.1, whose one lane multiply is
+// SSE2's of 32 by 32 bits into 64 bits, in every other 32-bit word: lanes 0
+// and 2 sit in words 0 and 2 of `even`, lanes 1 and 3 in those of `odd`.
+// A product of two such vectors is then two instructions, where four lanes
+// in one register would take two more to shuffle the odd lanes down and
+// three to put the products back together. Words 1 and 3 hold whatever the
+// operations leave there and are never read.
+struct PairedLanes {
+  VectorLanes<4> even;
+  VectorLanes<4> odd;
+};
+
+// The products of words 0 and 2 of a and b, their low 32 bits in words 0
+// and 2. Written as the instruction itself: Clang would widen a chain of
+// such products into multiplies of 64 by 64 bits, three instructions each.
+// GCC may take b from memory; Clang, offered that, stores b first even when
+// it is in a register.
+inline VectorLanes<4> multiplyEvenWords(VectorLanes<4> a, VectorLanes<4> b) {
+#if defined(__clang__)
+  asm("pmuludq %1, %0" : "+x"(a) : "x"(b));
+#else
+  asm("pmuludq %1, %0" : "+x"(a) : "xm"(b));
+#endif
+  return a;
+}
+
+inline PairedLanes operator*(PairedLanes a, const PairedLanes& b) {
+  return {multiplyEvenWords(a.even, b.even), multiplyEvenWords(a.odd, b.odd)};
+}
+inline PairedLanes operator*(PairedLanes a, std::uint32_t b) {
+  const VectorLanes<4> factor = {b, b, b, b};
+  return {multiplyEvenWords(a.even, factor), multiplyEvenWords(a.odd, factor)};
+}
+inline PairedLanes operator+(PairedLanes a, const PairedLanes& b) {
+  return {a.even + b.even, a.odd + b.odd};
+}
+inline PairedLanes operator^(PairedLanes a, const PairedLanes& b) {
+  return {a.even ^ b.even, a.odd ^ b.odd};
+}
+inline PairedLanes operator&(PairedLanes a, std::uint32_t b) { return {a.even & b, a.odd & b}; }
+inline PairedLanes& operator*=(PairedLanes& a, const PairedLanes& b) { return a = a * b; }
+inline PairedLanes& operator+=(PairedLanes& a, const PairedLanes& b) { return a = a + b; }
+inline PairedLanes& operator^=(PairedLanes& a, const PairedLanes& b) { return a = a ^ b; }
+
+inline std::uint32_t laneAt(const PairedLanes& v, int i) {
+  return i % 2 == 0 ? v.even[i / 2 * 2] : v.odd[i / 2 * 2];
+}
+inline void setLane(PairedLanes& v, int i, std::uint32_t value) {
+  if (i % 2 == 0) {
+    v.even[i / 2 * 2] = value;
+  } else {
+    v.odd[i / 2 * 2] = value;
+  }
+}
+inline void setLanes(PairedLanes& v, std::uint32_t value) {
+  v.even = VectorLanes<4>{value, value, value, value};
+  v.odd = v.even;
+}
+#endif
+
+// LaneVector<WIDTH>: how a kernel holds WIDTH lanes. The compiler's vector
+// where it has one, four lanes in PairedLanes where the target's only lane
+// multiply is SSE2's, and the plain array where the compiler has no vector
+// types or QUADRIXEL_STANDARD_LANES asks for it; all have the same
+// operators and functions below, and give the same sums.
+template <int WIDTH>
+struct LaneVectorOf {
+#if defined(QUADRIXEL_VECTOR_TYPES)
+  using type = VectorLanes<WIDTH>;
+#else
+  using type = LaneArray<WIDTH>;
+#endif
+};
+#if defined(QUADRIXEL_PAIRED_LANES)
+template <>
+struct LaneVectorOf<4> {
+  using type = PairedLanes;
+};
+#endif
+template <int WIDTH>
+using LaneVector = typename LaneVectorOf<WIDTH>::type;
+
+// The lanes of a vector V.
+template <class V>
+inline constexpr int LANES_OF = static_cast<int>(sizeof(V) / sizeof(std::uint32_t));
+#if defined(QUADRIXEL_PAIRED_LANES)
+template <>
+inline constexpr int LANES_OF<PairedLanes> = 4;
+#endif
+
+// Lane i of v.
+template <class V>
+inline std::uint32_t laneAt(const V& v, int i) {
+  return v[i];
+}
+
+// Sets lane i of v to `value`.
+template <class V>
+inline void setLane(V& v, int i, std::uint32_t value) {
+  v[i] = value;
+}
 
 // Sets every lane of v to `value`. (Not a function that returns a vector:
 // on i686, whose baseline has no vector registers, GCC warns that such a
 // return changes the ABI.)
 template <class V>
 inline void setLanes(V& v, std::uint32_t value) {
-  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(std::uint32_t)); ++i) v[i] = value;
+  for (int i = 0; i < LANES_OF<V>; ++i) v[i] = value;
 }
 
-// Hides from the compiler how `term` was made, so that it adds the term
-// itself to its sum: an empty assembly statement that takes the term in a
-// vector register, "v" on x86 and "w" on ARM, and may have changed it.
-// Without it GCC's reassociation and Clang would factor a block's sum of
-// terms into a nest that forms none: the terms with the upper column in row
-// lo and the lower one in hi or in hi + 1 share the product w of rows
-// 1 .. hi - 1, and w b + w f b' would become w (b + f b'). The vector must
-// fit one register. Targets without such registers, and the plain array,
-// get nothing: there GCC's reassociation is off for the kernels (see
-// CMakeLists.txt).
+// Hides each lane of `term` from the compiler in a general register.
 template <class V>
-inline void formTerm(V& term) {
-#if defined(__SSE2__)
-  asm("" : "+v"(term));
-#elif defined(__ARM_NEON)
-  asm("" : "+w"(term));
+inline void hideLanes(V& term) {
+#if defined(__GNUC__)
+  for (int i = 0; i < LANES_OF<V>; ++i) {
+    std::uint32_t lane = laneAt(term, i);
+    asm("" : "+r"(lane));
+    setLane(term, i, lane);
+  }
 #else
   (void)term;
 #endif
 }
+
+// True where one vector register of the target holds a V, which the
+// barrier below can name: "v" on x86 (16 bytes from SSE2 on, 32 with AVX, 64
+// with AVX-512F), "w" on ARM NEON (16 bytes).
+template <class V>
+inline constexpr bool IN_ONE_REGISTER =
+#if defined(__AVX512F__)
+    sizeof(V) == 16 || sizeof(V) == 32 || sizeof(V) == 64;
+#elif defined(__AVX__)
+    sizeof(V) == 16 || sizeof(V) == 32;
+#elif defined(__SSE2__) || defined(__ARM_NEON)
+    sizeof(V) == 16;
+#else
+    false;
+#endif
+
+// Hides from the compiler how `term` was made, so that it adds the term
+// itself to its sum: an empty assembly statement that takes the term in a
+// vector register, or each lane in a general register where no vector
+// register holds it (and for the plain array), and may have changed it.
+// Without it GCC's reassociation and Clang would factor a block's sum of
+// terms into a nest that forms none: the terms h t and h t' that share a
+// head h would become h (t + t'). Where no barrier can be written, GCC's
+// reassociation is off for the kernels (see CMakeLists.txt).
+template <class V>
+inline void formTerm(V& term) {
+  if constexpr (IN_ONE_REGISTER<V>) {
+#if defined(__SSE2__)
+    asm("" : "+v"(term));
+#elif defined(__ARM_NEON)
+    asm("" : "+w"(term));
+#endif
+  } else {
+    hideLanes(term);
+  }
+}
 template <int WIDTH>
-inline void formTerm(LaneArray<WIDTH>&) {}
+inline void formTerm(LaneArray<WIDTH>& term) {
+  hideLanes(term);
+}
+#if defined(QUADRIXEL_PAIRED_LANES)
+inline void formTerm(PairedLanes& term) { asm("" : "+x"(term.even), "+x"(term.odd)); }
+#endif
+
+// Marks a lambda to be inlined wherever it is called, as forEachUp and
+// forEachDown are.
+#if defined(__GNUC__)
+#define QUADRIXEL_INLINED __attribute__((always_inline))
+#else
+#define QUADRIXEL_INLINED
+#endif
 
 // A number known when the code is compiled.
 template <int I>
@@ -144,164 +284,267 @@ template <int From, int To, class F>
   }
 }
 
-// Slots that one swap of the lower walk reaches.
-constexpr int REACH = 4;
-// Sums that a block's terms are added to in turn, so that the additions
-// make as many chains, which the processor can overlap. (With one sum the
-// AVX2 kernel took 1.18 to 1.22 times as long on an AMD Zen 3 core.)
-constexpr int SUMS = 2;
+// Levels: 0 above r1, 1 between r1 and r2, 2 between r2 and r3, 3 below r3.
+constexpr int LEVELS = 4;
+// Slots that one swap of the lower walk reaches: lower positions k and
+// k + 1 sit at slots k .. k + 4.
+constexpr int REACH = 5;
+// The entries that every lane of a block shares for the terms whose column
+// at r3 is z (1, 2 or 3), signed as those terms want them: columns 1, 2 and
+// 3 never sit in a slot. Of the other two columns, x is the lesser and y
+// the greater.
+template <int n>
+struct ColumnEntries {
+  // pairs[r1][r2][0], r1 < r2 <= n - 2: a(r1, x) a(r2, y), times -1 where
+  // r1 + r2 is odd, and again where the order (x, y, z) is odd; [1] the
+  // same for a(r1, y) a(r2, x) and the order (y, x, z).
+  std::uint32_t pairs[n - 2][n - 1][2];
+  // third[odd][r3], 3 <= r3: a(r3, z), times -1 where r3 is odd, and again
+  // in the odd blocks (odd 1).
+  std::uint32_t third[2][n + 1];
+  // triples[odd][r1][0 or 1], r1 <= n - 2: the three entries of the terms
+  // whose rows r2 and r3 are n - 1 and n, as pairs[r1][n - 1] and
+  // third[odd][n] would give them, multiplied.
+  std::uint32_t triples[2][n - 1][2];
+};
 
-// What every group of lanes keeps from one block to the next, for order n,
-// in vectors V of WIDTH lanes: the (n - 2) (n - 3) lanes of a block, and
-// padding lanes up to a whole number of groups, which are never summed.
+// The lanes of one group, what they keep from one block to the next.
 template <int n, class V>
-struct Lanes {
-  static constexpr int WIDTH = sizeof(V) / sizeof(std::uint32_t);
-  static constexpr int GROUPS = ((n - 2) * (n - 3) + WIDTH - 1) / WIDTH;
-  static_assert(GROUPS * WIDTH <= BLOCK_LANES_MAX, "a block's lanes fit the layout");
-  // level[d][s][g]: the entry that row s + d takes from the column at slot
-  // s (1 .. n - 2).
-  V level[3][n - 1][GROUPS];
-  // moved[s][e][g]: all ones in the lanes where slot s holds the lower
+struct LaneGroup {
+  // level[d][s]: the entry that row s + d takes from the column at slot s
+  // (1 .. n - 3).
+  V level[LEVELS][n - 2];
+  // moved[s][e]: all ones in the lanes where slot s holds the lower
   // position s - e or s - e + 1, the lanes that a swap at k = s - e changes
   // there.
-  V moved[n - 1][REACH][GROUPS];
+  V moved[n - 2][REACH];
   // The sums of the blocks so far.
-  V sums[GROUPS];
-  // Row x's entries in columns 1 and 2, for the block being formed, each
-  // signed as a term that puts it in row x wants it: upper1[x] and
-  // upper2[x] where x is the upper of the rows of columns 1 and 2, with the
-  // block's sign, lower1[x] and lower2[x] where x is the lower.
-  std::uint32_t upper1[n + 1];
-  std::uint32_t upper2[n + 1];
-  std::uint32_t lower1[n + 1];
-  std::uint32_t lower2[n + 1];
+  V sum;
 };
 
 // The entries that a swap of lower positions k and k + 1 changes: each
 // entry of one of the two columns is to be one of the other, so it is XORed
 // with the XOR of the two. rows[i] is that XOR in row k + i.
 struct SwapChange {
-  std::uint32_t rows[REACH + 2];
+  std::uint32_t rows[REACH + LEVELS - 1];
 };
 
-// Adds to group g's sums the terms of the block, each the product of its
-// n entries with its sign. This is the block's work, all of it vector code:
-// no loop, every row and every pair lo < hi known when it is compiled. Kept
-// out of line, under its own name, so that the build's check of the terms
-// (tests/matrix/kernel_multiplies.cmake) finds it.
+// The products of the rows above the three special rows and below them,
+// which a group's terms share whatever their columns.
 template <int n, class V>
-[[gnu::noinline]] void formBlockTerms(Lanes<n, V>& lanes, int g) {
-  // fromHi1[hi]: hi's entry in column 1 times the product of the rows below
-  // hi; fromHi2 the same with column 2.
-  V fromHi1[n + 1];
-  V fromHi2[n + 1];
-  V below;
-  setLanes(below, 1);
-  forEachDown<n, 1>([&](auto atHi) {
-    constexpr int hi = decltype(atHi)::value;
-    fromHi1[hi] = below * lanes.lower1[hi];
-    fromHi2[hi] = below * lanes.lower2[hi];
-    if constexpr (hi > 2) below *= lanes.level[2][hi - 2][g];
+struct OuterRows {
+  // spans[r1][r2], r1 < r2 <= n - 1, (r1, r2) != (1, 2): the rows above r1
+  // and between r1 and r2.
+  V spans[n - 1][n];
+  // belows[r3], 3 <= r3 <= n - 1: the rows below r3.
+  V belows[n];
+};
+
+// Adds to `sum` the terms of one group of lanes of the block whose column at
+// r3 is the one of `column`, each the product of its n entries with its sign
+// but for the lane's own: every tail first, then every head times the tails
+// it meets. This is the block's work, all of it vector code: no loop, every
+// row known when it is compiled. Kept out of line, under its own name, so
+// that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
+// finds it, and so that the three columns share one copy of its code.
+template <int n, class V>
+[[gnu::noinline]] void formColumnTerms(const V (&level)[LEVELS][n - 2],
+                                       const OuterRows<n, V>& outer, const ColumnEntries<n>& column,
+                                       int odd, V& sum) {
+  const auto& third = column.third[odd];
+  // tails[r2][r3], r2 < r3, r2 < n - 1: the rows between r2 and r3, the
+  // column's entry at r3 and the rows below r3. For each r3 it grows by one
+  // row as r2 moves up.
+  V tails[n - 1][n + 1];
+  forEachDown<n, 2>([&](auto atR3) QUADRIXEL_INLINED {
+    constexpr int r3 = decltype(atR3)::value;
+    V tail;
+    if constexpr (r3 == n) {
+      setLanes(tail, third[r3]);
+    } else {
+      tail = outer.belows[r3] * third[r3];
+    }
+    forEachDown<r3 - 1, 1>([&](auto atR2) QUADRIXEL_INLINED {
+      constexpr int r2 = decltype(atR2)::value;
+      if constexpr (r2 < n - 1) tails[r2][r3] = tail;
+      if constexpr (r2 > 2) tail *= level[2][r2 - 2];
+    });
   });
-  V sum[SUMS] = {};
-  V above;  // the product of the rows above lo
-  setLanes(above, 1);
-  forEachUp<1, n>([&](auto atLo) {
-    constexpr int lo = decltype(atLo)::value;
-    // The product of rows 1 .. hi - 1, with column 1 (2) in row lo.
-    V toHi1 = above * lanes.upper1[lo];
-    V toHi2 = above * lanes.upper2[lo];
-    forEachUp<lo + 1, n + 1>([&](auto atHi) {
-      constexpr int hi = decltype(atHi)::value;
-      V oneAbove = toHi1 * fromHi2[hi];
-      formTerm(oneAbove);
-      sum[(lo + hi) % SUMS] += oneAbove;
-      V twoAbove = toHi2 * fromHi1[hi];
-      formTerm(twoAbove);
-      sum[(lo + hi + 1) % SUMS] += twoAbove;
-      if constexpr (hi < n) {
-        toHi1 *= lanes.level[1][hi - 1][g];
-        toHi2 *= lanes.level[1][hi - 1][g];
+
+  // The terms are added to two sums in turn, so that the additions make two
+  // chains, which the processor can overlap.
+  V sumEven = {};
+  V sumOdd = {};
+  forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
+    constexpr int r1 = decltype(atR1)::value;
+    forEachUp<r1 + 1, n - 1>([&](auto atR2) QUADRIXEL_INLINED {
+      constexpr int r2 = decltype(atR2)::value;
+      V headXy;
+      V headYx;
+      if constexpr (r1 == 1 && r2 == 2) {
+        setLanes(headXy, column.pairs[r1][r2][0]);
+        setLanes(headYx, column.pairs[r1][r2][1]);
+      } else {
+        headXy = outer.spans[r1][r2] * column.pairs[r1][r2][0];
+        headYx = outer.spans[r1][r2] * column.pairs[r1][r2][1];
+      }
+      forEachUp<r2 + 1, n + 1>([&](auto atR3) QUADRIXEL_INLINED {
+        constexpr int r3 = decltype(atR3)::value;
+        V term = headXy * tails[r2][r3];
+        formTerm(term);
+        sumEven += term;
+        term = headYx * tails[r2][r3];
+        formTerm(term);
+        sumOdd += term;
+      });
+    });
+    // r2 = n - 1 and r3 = n: no rows between them or below, and the three
+    // entries are one number.
+    V term = outer.spans[r1][n - 1] * column.triples[odd][r1][0];
+    formTerm(term);
+    sumEven += term;
+    term = outer.spans[r1][n - 1] * column.triples[odd][r1][1];
+    formTerm(term);
+    sumOdd += term;
+  });
+  sumEven += sumOdd;
+  sum += sumEven;
+}
+
+// Adds to `sum` the terms of one group of lanes of the block: the products
+// of the outer rows, then the terms of each column at r3 in turn. Kept out
+// of line, as formColumnTerms, for the build's check.
+template <int n, class V>
+[[gnu::noinline]] void formBlockTerms(const V (&level)[LEVELS][n - 2],
+                                      const ColumnEntries<n> (&columns)[3], int odd, V& sum) {
+  OuterRows<n, V> outer;
+  V above;  // the rows above r1, once r1 > 1
+  forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
+    constexpr int r1 = decltype(atR1)::value;
+    // The rows above r1 and between r1 and r2, once (r1, r2) != (1, 2).
+    V span;
+    if constexpr (r1 > 1) span = above;
+    forEachUp<r1 + 1, n>([&](auto atR2) QUADRIXEL_INLINED {
+      constexpr int r2 = decltype(atR2)::value;
+      if constexpr (r1 > 1 || r2 > 2) outer.spans[r1][r2] = span;
+      if constexpr (r2 < n - 1) {
+        if constexpr (r1 == 1 && r2 == 2) {
+          span = level[1][1];
+        } else {
+          span *= level[1][r2 - 1];
+        }
       }
     });
-    if constexpr (lo < n - 1) above *= lanes.level[0][lo][g];
+    if constexpr (r1 < n - 2) {
+      if constexpr (r1 == 1) {
+        above = level[0][1];
+      } else {
+        above *= level[0][r1];
+      }
+    }
   });
-  V block = sum[0];
-  for (int i = 1; i < SUMS; ++i) block += sum[i];
-  lanes.sums[g] += block;
+  V below;  // the rows below r3
+  forEachDown<n - 1, 2>([&](auto atR3) QUADRIXEL_INLINED {
+    constexpr int r3 = decltype(atR3)::value;
+    if constexpr (r3 == n - 1) {
+      below = level[3][n - 3];
+    } else {
+      below *= level[3][r3 - 2];
+    }
+    outer.belows[r3] = below;
+  });
+  for (const ColumnEntries<n>& column : columns)
+    formColumnTerms<n, V>(level, outer, column, odd, sum);
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in
 // vectors V.
 template <int n, class V>
 struct BlockWalk {
-  static constexpr int M = n - 4;  // the order of the lower walk
-  static constexpr int GROUPS = Lanes<n, V>::GROUPS;
-  static constexpr int WIDTH = Lanes<n, V>::WIDTH;
+  static constexpr int M = n - 6;  // the order of the lower walk
+  static constexpr int WIDTH = LANES_OF<V>;
+  static constexpr int GROUPS = ((n - 3) * (n - 4) * (n - 5) + WIDTH - 1) / WIDTH;
+  static_assert(GROUPS * WIDTH <= BLOCK_LANES_MAX, "a block's lanes fit the layout");
 
-  Lanes<n, V> lanes;
+  LaneGroup<n, V> groups[GROUPS];
+  ColumnEntries<n> columns[3];
   // rows[j][col]: the entry in row j, column col, both 1 .. n (row 0 and
   // column 0 are never read).
   std::uint32_t rows[n + 1][n + 1] = {};
-  // columnAt[y]: the column at lower position y (1 .. m). Order 4 has no
+  // columnAt[y]: the column at lower position y (1 .. m). Order 6 has no
   // lower positions, and its one entry is never read.
   std::int32_t columnAt[M >= 1 ? M + 1 : 2] = {};
-  // Row x's entries in columns 1 and 2, signed by the row for a term that
-  // puts that column in row x and the other column below (upper1, upper2)
-  // or above (lower1, lower2); a term's two signs make (-1)^(lo + hi + 1),
-  // times -1 where column 2 is above column 1.
-  std::uint32_t upper1[n + 1];
-  std::uint32_t upper2[n + 1];
-  std::uint32_t lower1[n + 1];
-  std::uint32_t lower2[n + 1];
-  // All ones while the next block is odd, else 0.
-  std::uint32_t odd;
+  // 1 while the next block is odd, else 0.
+  int odd = 0;
+
+  // Reads the matrix, and pairs and signs the entries of columns 1, 2 and 3.
+  void load(const std::int32_t* matrix) {
+    for (std::int32_t j = 1; j <= n; ++j) {
+      for (std::int32_t col = 1; col <= n; ++col) {
+        rows[j][col] = static_cast<std::uint32_t>(matrix[(j - 1) * n + col]);
+      }
+    }
+    for (std::int32_t z = 1; z <= 3; ++z) {
+      ColumnEntries<n>& column = columns[z - 1];
+      const std::int32_t x = z == 1 ? 2 : 1;
+      const std::int32_t y = z == 3 ? 2 : 3;
+      // (x, y, z) is odd where z is 2: (1, 3, 2).
+      const bool oddOrder = z == 2;
+      for (std::int32_t r3 = 3; r3 <= n; ++r3) {
+        const std::uint32_t entry = rows[r3][z];
+        column.third[0][r3] = r3 % 2 == 1 ? 0u - entry : entry;
+        column.third[1][r3] = 0u - column.third[0][r3];
+      }
+      for (std::int32_t r1 = 1; r1 <= n - 2; ++r1) {
+        for (std::int32_t r2 = r1 + 1; r2 <= n - 1; ++r2) {
+          const bool negative = ((r1 + r2) % 2 == 1) != oddOrder;
+          const std::uint32_t xy = rows[r1][x] * rows[r2][y];
+          const std::uint32_t yx = rows[r1][y] * rows[r2][x];
+          const std::uint32_t pair[2] = {negative ? 0u - xy : xy, negative ? yx : 0u - yx};
+          for (int o = 0; o < 2; ++o) {
+            if (r2 < n - 1) {
+              column.pairs[r1][r2][o] = pair[o];
+            } else {
+              for (int odd = 0; odd < 2; ++odd) {
+                column.triples[odd][r1][o] = pair[o] * column.third[odd][n];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 
   // Sets the lanes up for the lower walk's arrangement columnAt, before the
   // first swap of a part; the block of that arrangement itself is not
-  // added. Padding lanes take column 3 in every slot.
+  // added. Padding lanes take column 4 in every slot.
   void start(const TermBlockLayout& layout) {
-    for (std::int32_t x = 1; x <= n; ++x) {
-      const std::uint32_t one = rows[x][1];
-      const std::uint32_t two = rows[x][2];
-      const bool oddRow = x % 2 == 1;
-      upper1[x] = oddRow ? one : 0u - one;
-      upper2[x] = oddRow ? 0u - two : two;
-      lower1[x] = oddRow ? 0u - one : one;
-      lower2[x] = oddRow ? 0u - two : two;
-    }
     for (std::int32_t l = 0; l < GROUPS * WIDTH; ++l) {
-      const std::int32_t g = l / WIDTH;
+      LaneGroup<n, V>& group = groups[l / WIDTH];
       const std::int32_t i = l % WIDTH;
-      for (std::int32_t slot = 1; slot <= n - 2; ++slot) {
-        const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 3;
-        const std::int32_t column = held <= 4 ? held : columnAt[held - 4];
-        for (std::int32_t d = 0; d < 3; ++d) lanes.level[d][slot][g][i] = rows[slot + d][column];
+      for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
+        const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
+        const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
+        for (std::int32_t d = 0; d < LEVELS; ++d)
+          setLane(group.level[d][slot], i, rows[slot + d][column]);
         for (std::int32_t e = 0; e < REACH; ++e) {
-          const std::int32_t lower = held - 4;
-          const bool moves = held > 4 && (lower == slot - e || lower == slot - e + 1);
-          lanes.moved[slot][e][g][i] = moves ? ~0u : 0u;
+          const std::int32_t lower = held - 6;
+          const bool moves = held > 6 && (lower == slot - e || lower == slot - e + 1);
+          setLane(group.moved[slot][e], i, moves ? ~0u : 0u);
         }
       }
     }
     // A part's arrangement is even, and its first block follows a swap; the
     // one block of a lower walk of order 0 or 1 is its arrangement itself.
-    odd = M >= 2 ? ~0u : 0u;
+    odd = M >= 2 ? 1 : 0;
   }
 
   // Adds the block of the lower walk's arrangement to the lane sums, each
-  // term with its sign, and flips the sign for the next block; the block's
-  // sign goes with the entry of the upper row.
+  // term with its sign, and flips the sign for the next block.
   void addBlock() {
-    for (std::int32_t x = 1; x <= n; ++x) {
-      lanes.upper1[x] = (upper1[x] ^ odd) - odd;
-      lanes.upper2[x] = (upper2[x] ^ odd) - odd;
-      lanes.lower1[x] = lower1[x];
-      lanes.lower2[x] = lower2[x];
-    }
-    for (int g = 0; g < GROUPS; ++g) formBlockTerms<n, V>(lanes, g);
-    odd = ~odd;
+    for (LaneGroup<n, V>& group : groups)
+      formBlockTerms<n, V>(group.level, columns, odd, group.sum);
+    odd = 1 - odd;
   }
 
   // Records in `change` what a swap of lower positions k and k + 1 changes,
@@ -309,30 +552,32 @@ struct BlockWalk {
   void prepare(std::int32_t k, SwapChange& change) {
     const std::int32_t left = columnAt[k];
     const std::int32_t right = columnAt[k + 1];
-    for (std::int32_t e = 0; e < REACH + 2; ++e) {
-      change.rows[e] = rows[k + e][left] ^ rows[k + e][right];
+    for (std::int32_t i = 0; i < REACH + LEVELS - 1; ++i) {
+      change.rows[i] = rows[k + i][left] ^ rows[k + i][right];
     }
     columnAt[k] = right;
     columnAt[k + 1] = left;
   }
 
   // The block after a swap at K (1 .. m - 1), which changes the entries of
-  // slots K .. K + 3 in the lanes that hold one of the two columns there.
+  // slots K .. K + 4 in the lanes that hold one of the two columns there.
   // Kept out of line: inlined into the sweeps, the m - 1 copies of the
   // block's code would not fit the core's cache of decoded instructions.
   template <int K>
   [[gnu::noinline]] void swapAt() {
-    static_assert(K >= 1 && K + REACH - 1 <= n - 2,
-                  "a swap of the lower walk reaches slots 1 .. n - 2");
+    static_assert(K >= 1 && K + REACH - 1 <= n - 3,
+                  "a swap of the lower walk reaches slots 1 .. n - 3");
     SwapChange change;
     prepare(K, change);
     for (int g = 0; g < GROUPS; ++g) {
-      forEachUp<0, REACH>([&](auto at) {
+      LaneGroup<n, V>& group = groups[g];
+      forEachUp<0, REACH>([&](auto at) QUADRIXEL_INLINED {
         constexpr int e = decltype(at)::value;
-        const V moved = lanes.moved[K + e][e][g];
-        lanes.level[0][K + e][g] ^= moved & change.rows[e];
-        lanes.level[1][K + e][g] ^= moved & change.rows[e + 1];
-        lanes.level[2][K + e][g] ^= moved & change.rows[e + 2];
+        const V moved = group.moved[K + e][e];
+        forEachUp<0, LEVELS>([&](auto atLevel) QUADRIXEL_INLINED {
+          constexpr int d = decltype(atLevel)::value;
+          group.level[d][K + e] ^= moved & change.rows[e + d];
+        });
       });
     }
     addBlock();
@@ -340,84 +585,89 @@ struct BlockWalk {
 
   // The swaps at 1, 2, .., m - 1, one after the other.
   void sweepUp() {
-    forEachUp<1, M>([&](auto at) { swapAt<decltype(at)::value>(); });
+    forEachUp<1, M>([&](auto at) QUADRIXEL_INLINED { swapAt<decltype(at)::value>(); });
   }
 
   // The swaps at m - 1, .., 2, 1.
   void sweepDown() {
-    forEachDown<M - 1, 0>([&](auto at) { swapAt<decltype(at)::value>(); });
+    forEachDown<M - 1, 0>([&](auto at) QUADRIXEL_INLINED { swapAt<decltype(at)::value>(); });
   }
 
   // The swap at k, known only when the program runs (1 .. m - 1).
   void step(std::int32_t k) {
     assert(k >= 1 && k <= M - 1);
-    forEachUp<1, M>([&](auto at) {
+    forEachUp<1, M>([&](auto at) QUADRIXEL_INLINED {
       constexpr int K = decltype(at)::value;
       if (k == K) swapAt<K>();
     });
+  }
+
+  // Takes the parts that `parts` hands out of a lower walk of order 3 or
+  // more. That walk is rounds of a sweep and a step of the walk of order
+  // m - 1; the parts take even numbers of rounds, and after an even number
+  // the lower walk's top column, column 7, is back at position 1, the others
+  // where the walk of order m - 1 put them.
+  void takeRounds(const TermBlockLayout& layout, const WalkParts& parts) {
+    std::int32_t rounds = 1;
+    for (std::int32_t i = 2; i <= M - 1; ++i) rounds *= i;
+    PermutationWalk outer;
+    startWalk(outer, M - 1);
+    std::int32_t done = 0;  // rounds of the walk of order m - 1 that `outer` has made
+    for (std::int32_t part = parts.claim(parts.context); part >= 0;
+         part = parts.claim(parts.context)) {
+      assert(part < parts.parts);
+      const std::int32_t begin = rounds / 2 * part / parts.parts * 2;
+      const std::int32_t end = rounds / 2 * (part + 1) / parts.parts * 2;
+      if (begin == end) continue;
+      assert(done <= begin);
+      for (; done < begin; ++done) walkStep(outer);
+      columnAt[1] = 7;
+      for (std::int32_t y = 1; y <= M - 1; ++y) columnAt[y + 1] = outer.perm[y] + 7;
+      start(layout);
+      for (; done < end; done += 2) {
+        sweepUp();
+        step(walkStep(outer));
+        sweepDown();
+        step(walkStep(outer) + 1);
+      }
+    }
+  }
+
+  // Takes a lower walk of order 0, 1 or 2 (orders 6 to 8) step by step, in
+  // part 0; the other parts are empty.
+  void takeSteps(const TermBlockLayout& layout, const WalkParts& parts) {
+    for (std::int32_t part = parts.claim(parts.context); part >= 0;
+         part = parts.claim(parts.context)) {
+      if (part != 0) continue;
+      for (std::int32_t y = 1; y <= M; ++y) columnAt[y] = y + 6;
+      start(layout);
+      PermutationWalk lower;
+      startWalk(lower, M);
+      while (lower.stepsLeft != 0) {
+        const std::int32_t k = walkStep(lower);
+        if (k == 0) {
+          addBlock();
+        } else {
+          step(k);
+        }
+      }
+    }
   }
 
   // Writes the lane sums of the parts of the walk of `matrix` that `parts`
   // hands out to laneSums.
   void run(const std::int32_t* matrix, const TermBlockLayout& layout, const WalkParts& parts,
            std::uint32_t* laneSums) {
-    for (std::int32_t j = 1; j <= n; ++j) {
-      for (std::int32_t col = 1; col <= n; ++col) {
-        rows[j][col] = static_cast<std::uint32_t>(matrix[(j - 1) * n + col]);
-      }
-    }
+    load(matrix);
     // The lane sums run on from one part to the next.
-    for (int g = 0; g < GROUPS; ++g) setLanes(lanes.sums[g], 0);
+    for (int g = 0; g < GROUPS; ++g) setLanes(groups[g].sum, 0);
     if constexpr (M >= 3) {
-      // The walk of order m is rounds of a sweep and a step of the walk of
-      // order m - 1; the parts take even numbers of rounds, and after an
-      // even number the lower walk's top column, column 5, is back at
-      // position 1, the others where the walk of order m - 1 put them.
-      std::int32_t rounds = 1;
-      for (std::int32_t i = 2; i <= M - 1; ++i) rounds *= i;
-      PermutationWalk outer;
-      startWalk(outer, M - 1);
-      std::int32_t done = 0;  // rounds of the walk of order m - 1 that `outer` has made
-      for (std::int32_t part = parts.claim(parts.context); part >= 0;
-           part = parts.claim(parts.context)) {
-        assert(part < parts.parts);
-        const std::int32_t begin = rounds / 2 * part / parts.parts * 2;
-        const std::int32_t end = rounds / 2 * (part + 1) / parts.parts * 2;
-        if (begin == end) continue;
-        assert(done <= begin);
-        for (; done < begin; ++done) walkStep(outer);
-        columnAt[1] = 5;
-        for (std::int32_t y = 1; y <= M - 1; ++y) columnAt[y + 1] = outer.perm[y] + 5;
-        start(layout);
-        for (; done < end; done += 2) {
-          sweepUp();
-          step(walkStep(outer));
-          sweepDown();
-          step(walkStep(outer) + 1);
-        }
-      }
+      takeRounds(layout, parts);
     } else {
-      // Orders 4 to 6: the lower walk of order 0, 1 or 2, step by step, in
-      // part 0; the other parts are empty.
-      for (std::int32_t part = parts.claim(parts.context); part >= 0;
-           part = parts.claim(parts.context)) {
-        if (part != 0) continue;
-        for (std::int32_t y = 1; y <= M; ++y) columnAt[y] = y + 4;
-        start(layout);
-        PermutationWalk lower;
-        startWalk(lower, M);
-        while (lower.stepsLeft != 0) {
-          const std::int32_t k = walkStep(lower);
-          if (k == 0) {
-            addBlock();
-          } else {
-            step(k);
-          }
-        }
-      }
+      takeSteps(layout, parts);
     }
     for (std::int32_t lane = 0; lane < layout.lanes; ++lane) {
-      laneSums[lane] = lanes.sums[lane / WIDTH][lane % WIDTH];
+      laneSums[lane] = laneAt(groups[lane / WIDTH].sum, lane % WIDTH);
     }
   }
 };
@@ -430,16 +680,13 @@ void sumTermLanesOfOrder(const std::int32_t* matrix, const TermBlockLayout& layo
   walk.run(matrix, layout, parts, laneSums);
 }
 
-// A kernel's entry point, for vectors of WIDTH lanes, held in plain arrays
-// where STANDARD: see SumTermLanes. Requires 4 <= layout.n <= 12.
-template <int WIDTH, bool STANDARD = false>
-void sumTermLanesOfParts(const std::int32_t* matrix, const TermBlockLayout& layout,
-                         const WalkParts& parts, std::uint32_t* laneSums) {
-  using V = LaneVector<WIDTH, STANDARD>;
+// A kernel's entry point, for lanes held in vectors V (such as
+// LaneVector<WIDTH>): see SumTermLanes. Requires 6 <= layout.n <= 12.
+template <class V>
+void sumTermLanesOf(const std::int32_t* matrix, const TermBlockLayout& layout,
+                    const WalkParts& parts, std::uint32_t* laneSums) {
   assert(parts.parts >= 1 && parts.claim != nullptr);
   switch (layout.n) {
-    case 4: return sumTermLanesOfOrder<4, V>(matrix, layout, parts, laneSums);
-    case 5: return sumTermLanesOfOrder<5, V>(matrix, layout, parts, laneSums);
     case 6: return sumTermLanesOfOrder<6, V>(matrix, layout, parts, laneSums);
     case 7: return sumTermLanesOfOrder<7, V>(matrix, layout, parts, laneSums);
     case 8: return sumTermLanesOfOrder<8, V>(matrix, layout, parts, laneSums);
@@ -448,7 +695,7 @@ void sumTermLanesOfParts(const std::int32_t* matrix, const TermBlockLayout& layo
     case 11: return sumTermLanesOfOrder<11, V>(matrix, layout, parts, laneSums);
     case 12: return sumTermLanesOfOrder<12, V>(matrix, layout, parts, laneSums);
   }
-  assert(false && "a block's order is 4 .. 12");
+  assert(false && "a block's order is 6 .. 12");
 }
 
 }  // namespace

@@ -14,24 +14,24 @@
 
 #include "matrix/term_blocks.h"
 
-// Most lanes of a block: (12 - 2) * (12 - 3) lanes (q, r), rounded up to a
-// multiple of sixteen, the widest vectors.
-inline constexpr int BLOCK_LANES_MAX = 96;
-// Slots are indexed 1 .. n - 2, n <= 12.
-inline constexpr int BLOCK_SLOTS = 11;
+// Most lanes of a block: (12 - 3) * (12 - 4) * (12 - 5) lanes (q, r, t),
+// rounded up to a multiple of sixteen, the widest vectors.
+inline constexpr int BLOCK_LANES_MAX = 512;
+// Slots are indexed 1 .. n - 3, n <= 12.
+inline constexpr int BLOCK_SLOTS = 10;
 
 // What depends on the order alone. heldAt[s][lane] is what slot s
-// (1 .. n - 2) holds in the lane: 3 or 4 where it holds column 3 or 4, and
-// 4 + y where it holds the lower walk's position y (1 .. n - 4), which is
-// column 4 + y while the lower walk stands at the identity. Lanes from
+// (1 .. n - 3) holds in the lane: 4, 5 or 6 where it holds that column,
+// and 6 + y where it holds the lower walk's position y (1 .. n - 6), which
+// is column 6 + y while the lower walk stands at the identity. Lanes from
 // `lanes` on are not filled.
 struct TermBlockLayout {
   std::int32_t n;
-  std::int32_t lanes;  // (n - 2) * (n - 3)
+  std::int32_t lanes;  // (n - 3) * (n - 4) * (n - 5)
   alignas(64) std::int32_t heldAt[BLOCK_SLOTS][BLOCK_LANES_MAX];
 };
 
-// Fills `layout` for order n. Requires 4 <= n <= 12.
+// Fills `layout` for order n. Requires BLOCK_ORDER_MIN <= n <= 12.
 void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout);
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_

@@ -6,5 +6,5 @@
 
 void sumTermLanesPortable(const std::int32_t* matrix, const TermBlockLayout& layout,
                           const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<4>(matrix, layout, parts, laneSums);
+  sumTermLanesOf<LaneVector<4>>(matrix, layout, parts, laneSums);
 }

@@ -9,5 +9,5 @@
 
 void sumTermLanesSse41(const std::int32_t* matrix, const TermBlockLayout& layout,
                        const WalkParts& parts, std::uint32_t* laneSums) {
-  sumTermLanesOfParts<4>(matrix, layout, parts, laneSums);
+  sumTermLanesOf<LaneVector<4>>(matrix, layout, parts, laneSums);
 }

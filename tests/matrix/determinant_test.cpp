@@ -56,7 +56,7 @@ TEST(Determinant, DiagonalOfOrderTen) {
   EXPECT_EQ(determinant(diagonal.data()), 59049);  // 3^10
 }
 
-// The walk is taken in blocks from order 4 on; whatever the grouping, every
+// The walk is taken in blocks from order 6 on; whatever the grouping, every
 // term and its sign must come out as in the step-by-step walk.
 TEST(Determinant, MatchesStepByStepWalkOnRandomMatrices) {
   std::mt19937 random(20240611);

@@ -1,9 +1,9 @@
-// The kernel's body in the form that the sanitizer builds would otherwise
-// never compile, since their one kernel, the portable one, holds four lanes
-// to a group in vector types: the lanes in plain arrays, sixteen to a
-// group, as many as the widest kernel's. Built with the kernels' own
-// optimisation, for the builds under AddressSanitizer and
-// UndefinedBehaviorSanitizer only.
+// The kernel's body in the forms that the sanitizer builds would otherwise
+// never compile, since their one kernel is the portable one: the lanes in
+// plain arrays, sixteen to a group, as many as the widest kernel's, and,
+// where the portable kernel pairs its lanes, in the compiler's vectors of
+// four. Built with the kernels' own optimisation, for the builds under
+// AddressSanitizer and UndefinedBehaviorSanitizer only.
 #include "term_block_forms.h"
 
 #include "matrix/term_blocks_kernel.h"
@@ -11,8 +11,12 @@
 namespace {
 
 constexpr TermKernel FORMS[] = {
-    {"Arrays16", "plain arrays of sixteen lanes", sumTermLanesOfParts<16, true>,
+    {"Arrays16", "plain arrays of sixteen lanes", sumTermLanesOf<LaneArray<16>>,
      [] { return true; }},
+#if defined(QUADRIXEL_PAIRED_LANES)
+    {"Vectors4", "the compiler's vectors of four lanes", sumTermLanesOf<VectorLanes<4>>,
+     [] { return true; }},
+#endif
 };
 
 }  // namespace

@@ -49,12 +49,13 @@ std::string kernelAndOrder(const testing::TestParamInfo<std::tuple<TermKernel, i
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, EveryKernel,
-                         testing::Combine(testing::ValuesIn(termKernels()), testing::Range(4, 13)),
+                         testing::Combine(testing::ValuesIn(termKernels()),
+                                          testing::Range(BLOCK_ORDER_MIN, 13)),
                          kernelAndOrder);
 #if defined(QUADRIXEL_KERNEL_FORMS)
 INSTANTIATE_TEST_SUITE_P(Forms, EveryKernel,
                          testing::Combine(testing::ValuesIn(termBlockForms()),
-                                          testing::Range(4, 13)),
+                                          testing::Range(BLOCK_ORDER_MIN, 13)),
                          kernelAndOrder);
 #endif
 
@@ -70,7 +71,7 @@ TEST(TermBlocks, SharedWalkGivesTheSumOfTheWholeWalk) {
   constexpr int ORDER_MAX = 12;
 #endif
   std::mt19937 random(77);
-  for (int n = 4; n <= ORDER_MAX; ++n) {
+  for (int n = BLOCK_ORDER_MIN; n <= ORDER_MAX; ++n) {
     const Record matrix = randomSquareRecord(n, EntrySize::kWide, random);
     const std::uint32_t whole = sumOfTermBlocks(matrix.data(), kernel, 1);
     // 0 is what the system says when it does not know how many there are.
@@ -102,13 +103,13 @@ TEST(TermKernels, FastestIsTheFirstAvailable) {
 // The contract is checked wherever assertions are on (the debug, clang and
 // fuzz builds): an order that the blocks do not serve fails at once instead
 // of summing lanes that were never written, or writing past the layout.
-TEST(TermBlocksDeathTest, OrdersOutsideFourToTwelveFailTheAssertion) {
+TEST(TermBlocksDeathTest, OrdersOutsideSixToTwelveFailTheAssertion) {
 #if defined(NDEBUG)
   GTEST_SKIP() << "assertions are off in this build";
 #else
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   const TermKernel& portable = termKernels().back();
-  EXPECT_DEATH(sumOfTermBlocks(makeRecord(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}).data(), portable), "");
+  EXPECT_DEATH(sumOfTermBlocks(makeRecord(5, 5, {}).data(), portable), "");
   EXPECT_DEATH(sumOfTermBlocks(makeRecord(13, 13, {}).data(), portable), "");
 #endif
 }
