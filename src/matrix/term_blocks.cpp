@@ -1,72 +1,91 @@
-// The walk in blocks: how the determinant's walk of order n >= 4 is taken,
+// The walk in blocks: how the determinant's walk of order n >= 6 is taken,
 // explained here once for the kernels (term_blocks_kernel.h), the layout
 // (term_blocks_layout.h) and this file.
 //
 // Blocks. The plain-changes walk (permutation_walk.h) moves column 1 across
 // every position fastest, then column 2 across the positions that column 1
-// leaves, then column 3, then column 4; its lower indices make the walk of
-// order m = n - 4 of columns 5 .. n, the lower walk, on lower positions
-// 1 .. m. Between two steps of the lower walk, the walk visits its current
-// arrangement with columns 4, 3, 2 and 1 inserted at every place: those
-// n (n - 1) (n - 2) (n - 3) permutations are a block. The walk is taken a
-// block at a time, each after one step of the lower walk; the same
-// permutations, each a term taken in full, in another order.
+// leaves, then columns 3, 4, 5 and 6 in turn; its lower indices make the
+// walk of order m = n - 6 of columns 7 .. n, the lower walk, on lower
+// positions 1 .. m. Between two steps of the lower walk, the walk visits its
+// current arrangement with columns 6, 5, .., 1 inserted at every place:
+// those n! / m! permutations are a block. The walk is taken a block at a
+// time, each after one step of the lower walk; the same permutations, each
+// a term taken in full, in another order.
 //
-// Lanes, slots, rows. A block is cut by where columns 3 and 4 go. Lane
-// (q, r) puts column 3 at slot q of the n - 2 slots that columns 3 .. n
-// fill, column 4 at slot r of the n - 3 slots that column 3 leaves, and the
-// lower walk's columns, in their order, in the other slots; there are
-// (n - 2) (n - 3) lanes, numbered (q - 1) (n - 3) + r - 1. A term of the
-// lane then puts columns 1 and 2 in rows lo < hi of the matrix, one in
-// each, in either order, and the other n - 2 rows take the slots in order:
-// a row above lo its own slot, a row between lo and hi the slot before, a
-// row below hi the slot two before. Level d is that shift: row s + d takes
-// slot s, d = 0 above lo, 1 between, 2 below hi. A lane has n (n - 1)
-// terms of a block.
+// Lanes, slots, rows. A block is cut by where columns 4, 5 and 6 go. Lane
+// (q, r, t) puts column 4 at slot q of the n - 3 slots that columns 4 .. n
+// fill, column 5 at slot r of the n - 4 slots that column 4 leaves, column
+// 6 at slot t of the n - 5 slots left then, and the lower walk's columns,
+// in their order, in the other slots; there are (n - 3) (n - 4) (n - 5)
+// lanes, numbered ((q - 1) (n - 4) + r - 1) (n - 5) + t - 1. A term of the
+// lane then puts columns 1, 2 and 3 in three rows r1 < r2 < r3 of the
+// matrix, one in each, in any of their six orders, and the other n - 3
+// rows take the slots in order: row s + d takes slot s, where its level d
+// is how many of r1, r2 and r3 lie above it (0 above r1, 1 between r1 and
+// r2, 2 between r2 and r3, 3 below r3). A lane has n (n - 1) (n - 2) terms
+// of a block.
 //
-// A worked example, order 6. The lower walk, of order 2, moves columns 5
-// and 6 on lower positions 1 and 2; take it at its identity. Lane (2, 1)
-// has column 3 at slot 2, column 4 at slot 1 of the slots 1, 3 and 4 that
-// column 3 leaves, and lower positions 1 and 2 at slots 3 and 4:
+// A worked example, order 7. The lower walk, of order 1, holds column 7 at
+// lower position 1. Lane (2, 1, 2) has column 4 at slot 2, column 5 at slot
+// 1 of the slots 1, 3 and 4 that column 4 leaves, column 6 at slot 2 of the
+// slots 3 and 4 left then, that is slot 4, and lower position 1 at slot 3:
 //
 //   slot     1  2  3  4
-//   column   4  3  5  6        (slots 3 and 4 hold lower positions 1, 2)
+//   column   5  4  7  6        (slot 3 holds lower position 1)
 //
-// Its term with column 1 in row lo = 2 and column 2 in row hi = 5 takes:
+// Its term with column 3 in row r1 = 2, column 1 in r2 = 5 and column 2 in
+// r3 = 6 takes:
 //
-//   row      1  2  3  4  5  6
-//   column   4  1  3  5  2  6
-//   from     slot 1 (level 0), column 1, slots 2 and 3 (level 1),
-//            column 2, slot 4 (level 2)
+//   row      1  2  3  4  5  6  7
+//   column   5  3  4  7  1  2  6
+//   from     slot 1 (level 0), column 3, slots 2 and 3 (level 1),
+//            column 1, column 2, slot 4 (level 3)
 //
-// a14 a21 a33 a45 a52 a66, whose sign is below. After the lower walk's
-// swap of lower positions 1 and 2, slots 3 and 4 hold columns 6 and 5 and
-// every lane's terms change in the entries of those slots alone: a swap at
-// lower positions k and k + 1 moves columns only within slots k .. k + 3,
-// and so changes the entries of rows k .. k + 5.
+// a15 a23 a34 a47 a51 a62 a76, whose sign is below. A swap of the lower walk
+// at lower positions k and k + 1 moves columns only within slots k .. k + 4
+// (columns 4, 5 and 6 may sit before them), and so changes the entries of
+// rows k .. k + 7.
 //
 // Signs. A term's parity is the parity of the lower walk's arrangement
-// times (-1)^(q + r + lo + hi + 1), times -1 more where column 2 takes row
-// lo. (In the example: (-1)^(2 + 1 + 2 + 5 + 1) = -1, and 4 1 3 5 2 6 has
-// five inversions.) The identity, the walk's last term, has q = r = lo = 1,
-// hi = 2 and the lower walk's identity, and is even. A kernel signs each
-// term by all but (-1)^(q + r), which this file applies to each lane's sum.
+// times (-1)^(q + r + t + 1), times (-1)^(r1 + r2 + r3), times the sign of
+// the order of columns 1, 2 and 3 in rows r1, r2, r3. (In the example:
+// (-1)^6 = 1, (-1)^13 = -1 and the order 3 1 2 is even, so the term is odd;
+// 5 3 4 7 1 2 6 has eleven inversions.) The identity, the walk's last term,
+// has q = r = t = 1, rows 1, 2, 3 in the order 1 2 3 and the lower walk's
+// identity, and is even. A kernel signs each term by all but
+// (-1)^(q + r + t + 1), which this file applies to each lane's sum.
 //
-// Shared products. A term is the product of the rows above lo, lo's entry,
-// the rows between lo and hi, hi's entry and the rows below hi. For each
-// lo, the product of the rows down to hi - 1 grows by one row as hi moves
-// down, and the product of the rows from hi on serves every lo: a block of
-// order 12 takes 300 multiplies for its 132 terms in a lane. Each lane
-// keeps, for every slot and level, the entry it gives (the kernel's
-// `level`), and a swap of the lower walk changes those of the slots it
-// moves before the block's terms are formed afresh. Groups of lanes are the
-// vectors of the kernels.
+// Heads and tails. A term is the product of its head, the rows above r1,
+// r1's entry, the rows between r1 and r2 and r2's entry, and its tail, the
+// rows between r2 and r3, r3's entry and the rows below r3. The entries of
+// columns 1, 2 and 3 are the same in every lane, since those columns never
+// sit in a slot: so a head is the lane's span, the rows above r1 and between
+// r1 and r2, times one number, the pair of r1's and r2's entries, signed;
+// and for each row r3 and column at r3, the tail grows by one row as r2
+// moves up. A group of lanes forms its spans, then for each column at r3 in
+// turn that column's tails, its heads (two to a span, one for each order of
+// the other two columns) and every term, each a head times a tail. Where
+// r2 and r3 are n - 1 and n, the term is its span times the three entries,
+// one number. So every term is one multiply and one addition, and all the
+// rest is shared: at order 12 a lane takes 1806 multiplies for its 1320
+// terms of a block, 1.37 a term (tests/matrix/kernel_multiplies.cmake
+// counts them).
+//
+// Levels and groups. Each lane keeps, for every slot and level, the entry it
+// gives (the kernel's `level`), and a swap of the lower walk changes those
+// of the slots it moves before the block's terms are formed afresh. Groups
+// of lanes are the vectors of the kernels, 16, 8 or 4 lanes; the last group
+// is filled with padding lanes, which are never summed. At order 11 the 336
+// lanes fill groups of any width; at order 12 the 504 lanes leave 8 padding
+// lanes in groups of 16 (1.6%) and none in groups of 8 or 4.
 //
 // Parts. The lower walk is cut into parts, which threads claim one by one
 // (WalkParts); each part starts from its own arrangement. Every product and
 // sum wraps modulo 2^32, so grouping the factors of a term and the order of
 // the sums do not change the result: every kernel gives the same sum to the
 // bit, in however many parts the walk is taken.
+//
+// Orders below 6 are walked step by step (determinant.cpp).
 //
 // The kernels are the rows of the table below, built as CMakeLists.txt's
 // list of kernels says; those built for an instruction set wider than the

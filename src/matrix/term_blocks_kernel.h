@@ -228,8 +228,8 @@ inline constexpr bool IN_ONE_REGISTER =
 // register holds it (and for the plain array), and may have changed it.
 // Without it GCC's reassociation and Clang would factor a block's sum of
 // terms into a nest that forms none: the terms h t and h t' that share a
-// head h would become h (t + t'). Where no barrier can be written, GCC's
-// reassociation is off for the kernels (see CMakeLists.txt).
+// head h would become h (t + t'). (A compiler without GNU assembly
+// statements gets no barrier; its sums are as right, its terms unproven.)
 template <class V>
 inline void formTerm(V& term) {
   if constexpr (IN_ONE_REGISTER<V>) {
@@ -289,6 +289,7 @@ constexpr int LEVELS = 4;
 // Slots that one swap of the lower walk reaches: lower positions k and
 // k + 1 sit at slots k .. k + 4.
 constexpr int REACH = 5;
+
 // The entries that every lane of a block shares for the terms whose column
 // at r3 is z (1, 2 or 3), signed as those terms want them: columns 1, 2 and
 // 3 never sit in a slot. Of the other two columns, x is the lesser and y
@@ -329,15 +330,15 @@ struct SwapChange {
   std::uint32_t rows[REACH + LEVELS - 1];
 };
 
-// The products of the rows above the three special rows and below them,
-// which a group's terms share whatever their columns.
+// The products of rows that a group's terms share whatever the columns in
+// rows r1, r2 and r3.
 template <int n, class V>
-struct OuterRows {
+struct RowProducts {
   // spans[r1][r2], r1 < r2 <= n - 1, (r1, r2) != (1, 2): the rows above r1
   // and between r1 and r2.
   V spans[n - 1][n];
-  // belows[r3], 3 <= r3 <= n - 1: the rows below r3.
-  V belows[n];
+  // below[r3], 3 <= r3 <= n - 1: the rows below r3.
+  V below[n];
 };
 
 // Adds to `sum` the terms of one group of lanes of the block whose column at
@@ -349,8 +350,8 @@ struct OuterRows {
 // finds it, and so that the three columns share one copy of its code.
 template <int n, class V>
 [[gnu::noinline]] void formColumnTerms(const V (&level)[LEVELS][n - 2],
-                                       const OuterRows<n, V>& outer, const ColumnEntries<n>& column,
-                                       int odd, V& sum) {
+                                       const RowProducts<n, V>& products,
+                                       const ColumnEntries<n>& column, int odd, V& sum) {
   const auto& third = column.third[odd];
   // tails[r2][r3], r2 < r3, r2 < n - 1: the rows between r2 and r3, the
   // column's entry at r3 and the rows below r3. For each r3 it grows by one
@@ -362,7 +363,7 @@ template <int n, class V>
     if constexpr (r3 == n) {
       setLanes(tail, third[r3]);
     } else {
-      tail = outer.belows[r3] * third[r3];
+      tail = products.below[r3] * third[r3];
     }
     forEachDown<r3 - 1, 1>([&](auto atR2) QUADRIXEL_INLINED {
       constexpr int r2 = decltype(atR2)::value;
@@ -385,8 +386,8 @@ template <int n, class V>
         setLanes(headXy, column.pairs[r1][r2][0]);
         setLanes(headYx, column.pairs[r1][r2][1]);
       } else {
-        headXy = outer.spans[r1][r2] * column.pairs[r1][r2][0];
-        headYx = outer.spans[r1][r2] * column.pairs[r1][r2][1];
+        headXy = products.spans[r1][r2] * column.pairs[r1][r2][0];
+        headYx = products.spans[r1][r2] * column.pairs[r1][r2][1];
       }
       forEachUp<r2 + 1, n + 1>([&](auto atR3) QUADRIXEL_INLINED {
         constexpr int r3 = decltype(atR3)::value;
@@ -400,10 +401,10 @@ template <int n, class V>
     });
     // r2 = n - 1 and r3 = n: no rows between them or below, and the three
     // entries are one number.
-    V term = outer.spans[r1][n - 1] * column.triples[odd][r1][0];
+    V term = products.spans[r1][n - 1] * column.triples[odd][r1][0];
     formTerm(term);
     sumEven += term;
-    term = outer.spans[r1][n - 1] * column.triples[odd][r1][1];
+    term = products.spans[r1][n - 1] * column.triples[odd][r1][1];
     formTerm(term);
     sumOdd += term;
   });
@@ -412,12 +413,12 @@ template <int n, class V>
 }
 
 // Adds to `sum` the terms of one group of lanes of the block: the products
-// of the outer rows, then the terms of each column at r3 in turn. Kept out
+// of rows that they share, then the terms of each column at r3 in turn. Kept out
 // of line, as formColumnTerms, for the build's check.
 template <int n, class V>
 [[gnu::noinline]] void formBlockTerms(const V (&level)[LEVELS][n - 2],
                                       const ColumnEntries<n> (&columns)[3], int odd, V& sum) {
-  OuterRows<n, V> outer;
+  RowProducts<n, V> products;
   V above;  // the rows above r1, once r1 > 1
   forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
     constexpr int r1 = decltype(atR1)::value;
@@ -426,7 +427,7 @@ template <int n, class V>
     if constexpr (r1 > 1) span = above;
     forEachUp<r1 + 1, n>([&](auto atR2) QUADRIXEL_INLINED {
       constexpr int r2 = decltype(atR2)::value;
-      if constexpr (r1 > 1 || r2 > 2) outer.spans[r1][r2] = span;
+      if constexpr (r1 > 1 || r2 > 2) products.spans[r1][r2] = span;
       if constexpr (r2 < n - 1) {
         if constexpr (r1 == 1 && r2 == 2) {
           span = level[1][1];
@@ -451,10 +452,10 @@ template <int n, class V>
     } else {
       below *= level[3][r3 - 2];
     }
-    outer.belows[r3] = below;
+    products.below[r3] = below;
   });
   for (const ColumnEntries<n>& column : columns)
-    formColumnTerms<n, V>(level, outer, column, odd, sum);
+    formColumnTerms<n, V>(level, products, column, odd, sum);
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in

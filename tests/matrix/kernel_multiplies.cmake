@@ -16,14 +16,14 @@
 # instruction for the lanes it works on:
 #   x86       pmulld and paddd (and their v forms) on all the 32-bit words of
 #             their registers; pmuludq, and the paddd beside it, on half of
-#             them (the paired lanes of SSE2); imul and add into a 32-bit
-#             general register on one;
+#             them (the paired lanes of SSE2); imul, add and lea of two
+#             registers into a 32-bit general register or memory on one;
 #   aarch64   mul, mla and add on .4s, four lanes; mla counts as both;
 #   others    one lane for each multiply (arm mul and mla, riscv64 mul and
 #             mulw, s390x ms, msr, msy, msrk and msrkc) and each addition
-#             (arm add and mla, riscv64 add and addw, s390x a, ar, ay, ark,
-#             al, alr, aly and alrk) of registers, not of an immediate or
-#             the stack.
+#             (arm add, adds and mla, riscv64 add and addw, s390x a, ar, ay,
+#             ark, al, alr, aly and alrk) of registers, not of an immediate
+#             or the stack.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT OBJDUMP OR NOT OBJECTS OR NOT KERNELS OR NOT SOURCES)
@@ -85,10 +85,11 @@ function(count_instruction mnemonic operands)
       set(multiplied 2)
     elseif(mnemonic MATCHES "^v?paddd$")
       set(added ${words})
-    elseif(NOT operands MATCHES "[$]" AND operands MATCHES "%(e[a-z]+|r[0-9]+d)$")
+    elseif(NOT operands MATCHES "[$]" AND NOT operands MATCHES "%r([a-z]+|[0-9]+)$")
       if(mnemonic STREQUAL "imul")
         set(multiplied 1)
-      elseif(mnemonic STREQUAL "add")
+      elseif(mnemonic STREQUAL "add" OR
+             (mnemonic STREQUAL "lea" AND operands MATCHES "^(0x0)?\\(%[a-z0-9]+,%[a-z0-9]+,1\\),"))
         set(added 1)
       endif()
     endif()
@@ -105,7 +106,7 @@ function(count_instruction mnemonic operands)
     if(mnemonic MATCHES "^(mul|mla|mulw|ms|msr|msy|msrk|msrkc)$")
       set(multiplied 1)
     endif()
-    if(mnemonic MATCHES "^(add|mla|addw|a|ar|ay|ark|al|alr|aly|alrk)$")
+    if(mnemonic MATCHES "^(add|adds|mla|addw|a|ar|ay|ark|al|alr|aly|alrk)$")
       set(added 1)
     endif()
   endif()
