@@ -341,22 +341,15 @@ struct RowProducts {
   V below[n];
 };
 
-// Adds to `sum` the terms of one group of lanes of the block whose column at
-// r3 is the one of `column`, each the product of its n entries with its sign
-// but for the lane's own: every tail first, then every head times the tails
-// it meets. This is the block's work, all of it vector code: no loop, every
-// row known when it is compiled. Kept out of line, under its own name, so
-// that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
-// finds it, and so that the three columns share one copy of its code.
+// Fills `tails` with one column's tails, tails[r2][r3] for r2 < r3 and
+// r2 < n - 1: the rows between r2 and r3, the column's entry at r3 (`third`)
+// and the rows below r3. For each r3 the tail grows by one row as r2 moves
+// up.
 template <int n, class V>
-[[gnu::noinline]] void formColumnTerms(const V (&level)[LEVELS][n - 2],
-                                       const RowProducts<n, V>& products,
-                                       const ColumnEntries<n>& column, int odd, V& sum) {
-  const auto& third = column.third[odd];
-  // tails[r2][r3], r2 < r3, r2 < n - 1: the rows between r2 and r3, the
-  // column's entry at r3 and the rows below r3. For each r3 it grows by one
-  // row as r2 moves up.
-  V tails[n - 1][n + 1];
+[[gnu::always_inline]] inline void formTails(const V (&level)[LEVELS][n - 2],
+                                             const RowProducts<n, V>& products,
+                                             const std::uint32_t (&third)[n + 1],
+                                             V (&tails)[n - 1][n + 1]) {
   forEachDown<n, 2>([&](auto atR3) QUADRIXEL_INLINED {
     constexpr int r3 = decltype(atR3)::value;
     V tail;
@@ -371,6 +364,21 @@ template <int n, class V>
       if constexpr (r2 > 2) tail *= level[2][r2 - 2];
     });
   });
+}
+
+// Adds to `sum` the terms of one group of lanes of the block whose column at
+// r3 is the one of `column`, each the product of its n entries with its sign
+// but for the lane's own: every tail first, then every head times the tails
+// it meets. This is the block's work, all of it vector code: no loop, every
+// row known when it is compiled. Kept out of line, under its own name, so
+// that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
+// finds it, and so that the three columns share one copy of its code.
+template <int n, class V>
+[[gnu::noinline]] void formColumnTerms(const V (&level)[LEVELS][n - 2],
+                                       const RowProducts<n, V>& products,
+                                       const ColumnEntries<n>& column, int odd, V& sum) {
+  V tails[n - 1][n + 1];
+  formTails<n, V>(level, products, column.third[odd], tails);
 
   // The terms are added to two sums in turn, so that the additions make two
   // chains, which the processor can overlap.
@@ -412,13 +420,11 @@ template <int n, class V>
   sum += sumEven;
 }
 
-// Adds to `sum` the terms of one group of lanes of the block: the products
-// of rows that they share, then the terms of each column at r3 in turn. Kept out
-// of line, as formColumnTerms, for the build's check.
+// Fills `products` with a group's spans and the products of the rows below
+// each r3.
 template <int n, class V>
-[[gnu::noinline]] void formBlockTerms(const V (&level)[LEVELS][n - 2],
-                                      const ColumnEntries<n> (&columns)[3], int odd, V& sum) {
-  RowProducts<n, V> products;
+[[gnu::always_inline]] inline void formRowProducts(const V (&level)[LEVELS][n - 2],
+                                                   RowProducts<n, V>& products) {
   V above;  // the rows above r1, once r1 > 1
   forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
     constexpr int r1 = decltype(atR1)::value;
@@ -454,8 +460,19 @@ template <int n, class V>
     }
     products.below[r3] = below;
   });
-  for (const ColumnEntries<n>& column : columns)
+}
+
+// Adds to `sum` the terms of one group of lanes of the block: the products
+// of rows that they share, then the terms of each column at r3 in turn. Kept
+// out of line, as formColumnTerms, for the build's check.
+template <int n, class V>
+[[gnu::noinline]] void formBlockTerms(const V (&level)[LEVELS][n - 2],
+                                      const ColumnEntries<n> (&columns)[3], int odd, V& sum) {
+  RowProducts<n, V> products;
+  formRowProducts<n, V>(level, products);
+  for (const ColumnEntries<n>& column : columns) {
     formColumnTerms<n, V>(level, products, column, odd, sum);
+  }
 }
 
 // The parts of the walk of the blocks of order n that one thread takes, in
