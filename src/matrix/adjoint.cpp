@@ -6,6 +6,7 @@
 
 #include "matrix/determinant.h"
 #include "matrix/matrix_record.h"
+#include "matrix/work_sharing.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ void takeCofactors(void* context) {
 
 }  // namespace
 
-std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t* adjoint,
-                                        int threads, ThreadStartHook beforeStart,
-                                        std::ostream& out) {
+std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* adjoint,
+                                      int threads, std::ostream& out) {
   const std::int32_t rows = matrixRows(matrix);
   const std::int32_t columns = matrixColumns(matrix);
   if (rows != columns) {
@@ -64,11 +64,8 @@ std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t
 
   std::int32_t cofactors[MATRIX_BUFFER_INTS];
   SharedCofactors shared{matrix, n, cofactors, {0}};
-  if (n < SHARED_COFACTORS_ORDER_MIN) threads = 1;
-  if (threads > n * n) threads = n * n;
-  if (threads > ADJOINT_THREADS_MAX) threads = ADJOINT_THREADS_MAX;
-  if (threads < 1) threads = 1;
-  runOnThreads(threads, takeCofactors, &shared, beforeStart);
+  runOnThreads(n < SHARED_COFACTORS_ORDER_MIN ? 1 : workThreads(threads, n * n), takeCofactors,
+               &shared);
 
   adjoint[0] = sizeCodeOf(rows, columns);
   std::int32_t next = 1;
@@ -78,11 +75,6 @@ std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t
     }
   }
   return adjoint[0];
-}
-
-std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* adjoint,
-                                      int threads, std::ostream& out) {
-  return adjointMatrixWithStartHook(matrix, adjoint, threads, nullptr, out);
 }
 
 std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
