@@ -85,7 +85,7 @@ bool reportOnSquareMatrix(const MatrixArithmetic& arithmetic, const std::int32_t
     out << "Matrix is singular; there is no inverse matrix\n";
     return true;
   }
-  arithmetic.adjoint(given, adjoint, out);
+  arithmetic.adjoint(given, adjoint);
   if (!isExactAdjoint(given, adjoint, exact)) {
     out << CHECK_FAILED;
     return false;

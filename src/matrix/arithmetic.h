@@ -7,15 +7,15 @@
 #define QUADRIXEL_MATRIX_ARITHMETIC_H_
 
 #include <cstdint>
-#include <iostream>
 
 struct MatrixArithmetic {
   // Returns the determinant of a square record of order 0 .. 12, wrapped to
   // 32 bits, as determinant (determinant.h) does.
   std::int32_t (*determinant)(const std::int32_t* matrix);
-  // Writes the adjoint of a square record of order 0 .. 12 into `adjoint`
-  // and returns its size code, as adjointMatrix (adjoint.h) does.
-  std::int32_t (*adjoint)(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out);
+  // Writes the adjoint of a square record of order 0 .. 12 into `adjoint`,
+  // its size code and n*n entries, and returns the size code, as
+  // adjointOfSquare (adjoint.h) does.
+  std::int32_t (*adjoint)(const std::int32_t* matrix, std::int32_t* adjoint);
 };
 
 #endif  // QUADRIXEL_MATRIX_ARITHMETIC_H_

@@ -20,16 +20,15 @@ std::int32_t determinantOffByOne(const std::int32_t* matrix) {
 
 // The walk's adjoint, off by one in its first entry, which a check that
 // starts one entry late would miss.
-std::int32_t adjointOffByOne(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
-  const std::int32_t sizeCode = adjointMatrix(matrix, adjoint, out);
+std::int32_t adjointOffByOne(const std::int32_t* matrix, std::int32_t* adjoint) {
+  const std::int32_t sizeCode = adjointOfSquare(matrix, adjoint);
   adjoint[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[1]) + 1u);
   return sizeCode;
 }
 
 // The walk's adjoint, under the size code of a record of one more row.
-std::int32_t adjointOfAnotherShape(const std::int32_t* matrix, std::int32_t* adjoint,
-                                   std::ostream& out) {
-  adjoint[0] = adjointMatrix(matrix, adjoint, out) + 100;
+std::int32_t adjointOfAnotherShape(const std::int32_t* matrix, std::int32_t* adjoint) {
+  adjoint[0] = adjointOfSquare(matrix, adjoint) + 100;
   return adjoint[0];
 }
 
@@ -54,9 +53,9 @@ TEST(SelfCheck, FaultyWalkIsRefusedWithStatusThree) {
     const char* matrix;  // typed at the keyboard
   };
   const Case cases[] = {
-      {"determinant off by one", {determinantOffByOne, adjointMatrix}, "2x2\n4\n7\n2\n6\n"},
+      {"determinant off by one", {determinantOffByOne, adjointOfSquare}, "2x2\n4\n7\n2\n6\n"},
       // Determinant -1 becomes 0, which must not be taken for singular.
-      {"determinant off by one to 0", {determinantOffByOne, adjointMatrix}, "2x2\n1\n2\n1\n1\n"},
+      {"determinant off by one to 0", {determinantOffByOne, adjointOfSquare}, "2x2\n1\n2\n1\n1\n"},
       {"adjoint off by one", {determinant, adjointOffByOne}, "2x2\n4\n7\n2\n6\n"},
       {"adjoint of another shape", {determinant, adjointOfAnotherShape}, "2x2\n4\n7\n2\n6\n"},
   };
