@@ -40,11 +40,11 @@ Source askForSource(std::istream& in, std::ostream& out) {
 // True when `adjoint` holds exactly the adjoint that `exact` holds for the
 // square matrix `given`: its shape, then every entry.
 bool isExactAdjoint(const std::int32_t* given, const std::int32_t* adjoint,
-                    const ExactValues& exact) {
+                    const ExactRange& exact) {
   if (adjoint[0] != given[0]) return false;
   const std::int32_t entries = matrixColumns(given) * matrixColumns(given);
   for (std::int32_t i = 0; i < entries; ++i) {
-    if (adjoint[i + 1] != exact.adjoint[i]) return false;
+    if (adjoint[i + 1] != exactAdjointEntry(exact, i)) return false;
   }
   return true;
 }
@@ -59,16 +59,15 @@ bool reportOnSquareMatrix(const MatrixArithmetic& arithmetic, const std::int32_t
     out << "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
     return true;
   }
-  ExactValues exact;
-  const ExactRange range = checkExactRange(given, exact);
-  if (range == ExactRange::kDeterminantTooLarge) {
+  const ExactRange exact = checkExactRange(given);
+  if (exact.verdict == ExactVerdict::kDeterminantTooLarge) {
     out << "ERROR: determinant is too large for 32-bit integers; "
            "no inverse matrix is reported\n";
     return true;
   }
   // With a cofactor too large the determinant is known not to be 0, so the
   // walk is not needed at all.
-  if (range == ExactRange::kAdjointTooLarge) {
+  if (exact.verdict == ExactVerdict::kAdjointTooLarge) {
     out << "ERROR: adjoint matrix is too large for 32-bit integers; "
            "no inverse matrix is reported\n";
     return true;
@@ -77,7 +76,8 @@ bool reportOnSquareMatrix(const MatrixArithmetic& arithmetic, const std::int32_t
   // is decided or printed from it: a walk that a compiler or a processor got
   // wrong is refused, never reported.
   const std::int32_t det = arithmetic.determinant(given);
-  if (det != exact.determinant) {
+  const bool singular = exact.verdict == ExactVerdict::kSingular;
+  if (det != (singular ? 0 : exactDeterminant(exact))) {
     out << CHECK_FAILED;
     return false;
   }
