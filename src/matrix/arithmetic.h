@@ -1,8 +1,8 @@
-// The arithmetic that the dialogue reports on a square matrix, its
-// determinant and its adjoint, handed to the dialogue as plain function
-// pointers: the program hands it the walk's own (WALK_ARITHMETIC,
+// The arithmetic whose values the report on a square matrix gives, its
+// determinant and its adjoint, handed down through the dialogue as plain
+// function pointers: the program hands it the walk's own (WALK_ARITHMETIC,
 // adjoint.h), the benchmarks' reference program a walk of its own, and the
-// tests walks with a fault in them, which the dialogue must catch.
+// tests walks with a fault in them, which the report must catch (report.h).
 #ifndef QUADRIXEL_MATRIX_ARITHMETIC_H_
 #define QUADRIXEL_MATRIX_ARITHMETIC_H_
 
