@@ -109,7 +109,7 @@ TEST_P(InputSweep, EveryCutEndsCleanly) {
     surroundings.output = (work.path() / ("output-" + name)).string();
     surroundings.errors = (work.path() / ("errors-" + name)).string();
     surroundings.limitSeconds = REAL_RUN_LIMIT_SECONDS;
-    const ProgramOutcome outcome = runProgram(QUADRIXEL_PROGRAM, surroundings, {dataFile});
+    const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, surroundings, {dataFile});
     const bool clean = outcome.exited && outcome.exitStatus == 0 && outcome.errors.empty();
     EXPECT_TRUE(clean) << "program on the input cut after " << length
                        << " bytes: " << describe(outcome);
