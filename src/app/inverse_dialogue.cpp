@@ -32,31 +32,32 @@ Source askForSource(std::istream& in, std::ostream& out) {
   }
 }
 
-// Prints `report` from the line after the given matrix on: a refusal, or
+// The line that refuses a report of `verdict`, or null for kReport.
+const char* refusalLine(ReportVerdict verdict) {
+  switch (verdict) {
+    case ReportVerdict::kNotSquare:
+      return "ERROR: matrix is not square; there is no inverse matrix\n";
+    case ReportVerdict::kOrderAbove12:
+      return "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
+    case ReportVerdict::kDeterminantTooLarge:
+      return "ERROR: determinant is too large for 32-bit integers; no inverse matrix is reported\n";
+    case ReportVerdict::kSingular: return "Matrix is singular; there is no inverse matrix\n";
+    case ReportVerdict::kAdjointTooLarge:
+      return "ERROR: adjoint matrix is too large for 32-bit integers; no inverse matrix is "
+             "reported\n";
+    case ReportVerdict::kCheckFailed:
+      return "ERROR: the computation failed its own check; no inverse matrix is reported\n";
+    case ReportVerdict::kReport: break;
+  }
+  return nullptr;
+}
+
+// Prints `report` from the line after the given matrix on: the refusal, or
 // the determinant, the adjoint and how to divide the one into the other.
 void printReport(const Report& report, std::ostream& out) {
-  switch (report.verdict) {
-    case ReportVerdict::kNotSquare:
-      out << "ERROR: matrix is not square; there is no inverse matrix\n";
-      return;
-    case ReportVerdict::kOrderAbove12:
-      out << "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
-      return;
-    case ReportVerdict::kDeterminantTooLarge:
-      out << "ERROR: determinant is too large for 32-bit integers; "
-             "no inverse matrix is reported\n";
-      return;
-    case ReportVerdict::kSingular:
-      out << "Matrix is singular; there is no inverse matrix\n";
-      return;
-    case ReportVerdict::kAdjointTooLarge:
-      out << "ERROR: adjoint matrix is too large for 32-bit integers; "
-             "no inverse matrix is reported\n";
-      return;
-    case ReportVerdict::kCheckFailed:
-      out << "ERROR: the computation failed its own check; no inverse matrix is reported\n";
-      return;
-    case ReportVerdict::kReport: break;
+  if (const char* refusal = refusalLine(report.verdict)) {
+    out << refusal;
+    return;
   }
   out << "For the given matrix\n"
       << "  its determinant value is " << report.determinant << '\n'
