@@ -18,12 +18,20 @@ std::int32_t determinantOffByOne(const std::int32_t* matrix) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(determinant(matrix)) + 1u);
 }
 
-// The walk's adjoint, off by one in its first entry, which a check that
-// starts one entry late would miss.
-std::int32_t adjointOffByOne(const std::int32_t* matrix, std::int32_t* adjoint) {
+// The walk's adjoint with entry i of its record off by one.
+std::int32_t adjointOffByOneAt(const std::int32_t* matrix, std::int32_t* adjoint, int i) {
   const std::int32_t sizeCode = adjointOfSquare(matrix, adjoint);
-  adjoint[1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[1]) + 1u);
+  adjoint[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[i]) + 1u);
   return sizeCode;
+}
+
+// Off in its first entry, which a check that starts one entry late would
+// miss, and in its last, which one that stops early would miss.
+std::int32_t adjointOffFirst(const std::int32_t* matrix, std::int32_t* adjoint) {
+  return adjointOffByOneAt(matrix, adjoint, 1);
+}
+std::int32_t adjointOffLast(const std::int32_t* matrix, std::int32_t* adjoint) {
+  return adjointOffByOneAt(matrix, adjoint, matrixColumns(matrix) * matrixColumns(matrix));
 }
 
 // The walk's adjoint, under the size code of a record of one more row.
@@ -50,8 +58,10 @@ TEST(DecideReport, ArithmeticThatFailsItsCheckIsNeverReported) {
       // Determinant -1 becomes 0, which must not be taken for singular.
       {"determinant off by one to 0", {determinantOffByOne, adjointOfSquare},
        makeRecord(2, 2, {1, 2, 1, 1}), ReportVerdict::kCheckFailed, 0, {}},
-      {"adjoint off by one", {determinant, adjointOffByOne}, worked, ReportVerdict::kCheckFailed,
-       0, {}},
+      {"adjoint off in its first entry", {determinant, adjointOffFirst}, worked,
+       ReportVerdict::kCheckFailed, 0, {}},
+      {"adjoint off in its last entry", {determinant, adjointOffLast},
+       makeRecord(3, 3, {2, 1, 3, 4, -1, 5, -2, 6, 1}), ReportVerdict::kCheckFailed, 0, {}},
       {"adjoint of another shape", {determinant, adjointOfAnotherShape}, worked,
        ReportVerdict::kCheckFailed, 0, {}},
   };
