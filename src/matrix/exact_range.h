@@ -3,10 +3,10 @@
 //
 // The walk computes the determinant and the cofactors modulo 2^32. This unit
 // decides, exactly and in time polynomial in the order, whether the true
-// values lie in -2147483648 .. 2147483647, so that the dialogue never reports
-// a wrapped value as the answer. Where they do, it hands them back with its
-// verdict, and the dialogue checks the walk against them. Nothing is allocated; the decision
-// does not depend on the target's word size.
+// values lie in -2147483648 .. 2147483647, so that a wrapped value is never
+// reported as the answer. Where they do, it hands them back with its
+// verdict, and the report (report.h) checks the walk against them. Nothing
+// is allocated; the decision does not depend on the target's word size.
 #ifndef QUADRIXEL_MATRIX_EXACT_RANGE_H_
 #define QUADRIXEL_MATRIX_EXACT_RANGE_H_
 
