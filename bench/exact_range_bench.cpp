@@ -33,20 +33,19 @@ void fillUnimodular(std::int32_t* matrix) {
   }
 }
 
-void run(benchmark::State& state, const std::int32_t* matrix, ExactRange expected) {
-  ExactValues exact;
-  if (checkExactRange(matrix, exact) != expected) {
+void run(benchmark::State& state, const std::int32_t* matrix, ExactVerdict expected) {
+  if (checkExactRange(matrix).verdict != expected) {
     state.SkipWithError("unexpected outcome");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix, exact));
+  for (auto _ : state) benchmark::DoNotOptimize(checkExactRange(matrix));
 }
 
 // Every prime is needed: the determinant and all 144 cofactors fit.
 void BM_Order12Fits(benchmark::State& state) {
   MatrixBuffer matrix;
   fillUnimodular(matrix);
-  run(state, matrix, ExactRange::kFits);
+  run(state, matrix, ExactVerdict::kFits);
 }
 BENCHMARK(BM_Order12Fits);
 
@@ -57,7 +56,7 @@ void BM_Order12AdjointTooLarge(benchmark::State& state) {
   // Scaling row 1 by 2^31 - 1 keeps the determinant in range (2^31 - 1) and
   // multiplies most cofactors by it.
   for (int j = 1; j <= N; ++j) matrix[j] *= 2147483647;
-  run(state, matrix, ExactRange::kAdjointTooLarge);
+  run(state, matrix, ExactVerdict::kAdjointTooLarge);
 }
 BENCHMARK(BM_Order12AdjointTooLarge);
 
@@ -67,7 +66,7 @@ void BM_Order12DeterminantTooLarge(benchmark::State& state) {
   std::mt19937 random(7);
   matrix[0] = sizeCodeOf(N, N);
   for (int i = 1; i <= N * N; ++i) matrix[i] = static_cast<std::int32_t>(random());
-  run(state, matrix, ExactRange::kDeterminantTooLarge);
+  run(state, matrix, ExactVerdict::kDeterminantTooLarge);
 }
 BENCHMARK(BM_Order12DeterminantTooLarge);
 

@@ -3,10 +3,8 @@
 // in one thread, for timing complete runs beside the program's own
 // (compare_program.sh).
 #include <cstdint>
-#include <iostream>
 
 #include "app/program.h"
-#include "matrix/matrix_record.h"
 #include "support/reference_walk.h"
 
 namespace {
@@ -15,12 +13,7 @@ std::int32_t stepByStepDeterminant(const std::int32_t* matrix) {
   return referenceDeterminant(matrix);
 }
 
-std::int32_t stepByStepAdjoint(const std::int32_t* matrix, std::int32_t* adjoint,
-                               std::ostream& out) {
-  if (!isSquare(matrix)) {
-    out << "Error: Matrix not square\n";
-    return MATRIX_END;
-  }
+std::int32_t stepByStepAdjoint(const std::int32_t* matrix, std::int32_t* adjoint) {
   referenceAdjoint(matrix, adjoint);
   return adjoint[0];
 }

@@ -2,9 +2,9 @@
 #
 # The install tree is what a user gets: on Linux the program in bin/, its
 # manual page in share/man/man1/ and, in share/doc/quadrixel/, the README,
-# the sample data file, the copyright file and the changelog; on Windows
-# quadrixel.exe, statically linked, beside the sample data file and the
-# README and licence with Windows line ends. cpack turns that tree into a
+# the guide for developers, the sample data file, the copyright file and the
+# changelog; on Windows quadrixel.exe, statically linked, beside the sample
+# data file and the README, guide and licence with Windows line ends. cpack turns that tree into a
 # .deb and a tarball on Linux, a zip on Windows (scripts/package.sh).
 #
 # Every package takes its version from the project() line; nothing here
@@ -34,8 +34,10 @@ if(WIN32)
   install(TARGETS quadrixel RUNTIME DESTINATION .)
   install(FILES examples/MatrixDataFile2.txt DESTINATION .)
   configure_file(README.md "${staging}/README.txt" @ONLY NEWLINE_STYLE CRLF)
+  configure_file(HACKING.md "${staging}/HACKING.txt" @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE "${staging}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
-  install(FILES "${staging}/README.txt" "${staging}/LICENSE.txt" DESTINATION .)
+  install(FILES "${staging}/README.txt" "${staging}/HACKING.txt" "${staging}/LICENSE.txt"
+          DESTINATION .)
   if(MINGW)
     # No MinGW runtime DLL (libstdc++, libgcc, winpthread) is needed beside it.
     target_link_options(quadrixel PRIVATE -static)
@@ -71,7 +73,7 @@ else()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
 
   install(FILES "${staging}/quadrixel.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  install(FILES README.md examples/MatrixDataFile2.txt "${staging}/copyright"
+  install(FILES README.md HACKING.md examples/MatrixDataFile2.txt "${staging}/copyright"
                 "${staging}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 

@@ -174,10 +174,8 @@ std::string fuzzInverseDialogue(const std::uint8_t* data, std::size_t size) {
   std::istringstream in{std::string(input.console)};
   std::ostringstream out;
   const auto given = canaryBuffer(MATRIX_BUFFER_INTS);
-  const auto adjoint = canaryBuffer(MATRIX_BUFFER_INTS);
   const int freeBefore = lowestFreeDescriptor();
-  const int status =
-      runInverseDialogue(WALK_ARITHMETIC, given.get(), adjoint.get(), path.c_str(), in, out);
+  const int status = runInverseDialogue(WALK_ARITHMETIC, given.get(), path.c_str(), in, out);
 
   if (lowestFreeDescriptor() != freeBefore) return "the data file was left open";
   if (status != 0) return "exit status " + std::to_string(status) + " with a working output";

@@ -205,6 +205,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   for requirement in "${missing[@]}"; do
     echo "  - $(describe "$requirement") (Debian: $(debian "$requirement"))" >&2
   done
-  echo "The README lists the packages for other systems." >&2
+  echo "HACKING.md lists the packages for other systems." >&2
   exit 1
 fi

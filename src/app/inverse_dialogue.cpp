@@ -2,20 +2,15 @@
 
 #include <cassert>
 
+#include "app/report.h"
 #include "io/console_input.h"
 #include "io/data_file_reader.h"
 #include "io/display.h"
 #include "io/keyboard_entry.h"
-#include "matrix/exact_range.h"
-#include "matrix/matrix_record.h"
 
 namespace {
 
 enum class Source { kKeyboard, kFile, kNone };
-
-// The refusal of a report whose arithmetic differed from the exact values.
-constexpr const char* CHECK_FAILED =
-    "ERROR: the computation failed its own check; no inverse matrix is reported\n";
 
 // The exit status of a run whose arithmetic failed its check; it wins over
 // the status of an output that could not be written.
@@ -37,80 +32,51 @@ Source askForSource(std::istream& in, std::ostream& out) {
   }
 }
 
-// True when `adjoint` holds exactly the adjoint that `exact` holds for the
-// square matrix `given`: its shape, then every entry.
-bool isExactAdjoint(const std::int32_t* given, const std::int32_t* adjoint,
-                    const ExactValues& exact) {
-  if (adjoint[0] != given[0]) return false;
-  const std::int32_t entries = matrixColumns(given) * matrixColumns(given);
-  for (std::int32_t i = 0; i < entries; ++i) {
-    if (adjoint[i + 1] != exact.adjoint[i]) return false;
+// The line that refuses a report of `verdict`, or null for kReport.
+const char* refusalLine(ReportVerdict verdict) {
+  switch (verdict) {
+    case ReportVerdict::kNotSquare:
+      return "ERROR: matrix is not square; there is no inverse matrix\n";
+    case ReportVerdict::kOrderAbove12:
+      return "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
+    case ReportVerdict::kDeterminantTooLarge:
+      return "ERROR: determinant is too large for 32-bit integers; no inverse matrix is reported\n";
+    case ReportVerdict::kSingular: return "Matrix is singular; there is no inverse matrix\n";
+    case ReportVerdict::kAdjointTooLarge:
+      return "ERROR: adjoint matrix is too large for 32-bit integers; no inverse matrix is "
+             "reported\n";
+    case ReportVerdict::kCheckFailed:
+      return "ERROR: the computation failed its own check; no inverse matrix is reported\n";
+    case ReportVerdict::kReport: break;
   }
-  return true;
+  return nullptr;
 }
 
-// Prints the report on the square matrix `given`, whose shape is known to
-// be square, from the determinant on; `adjoint` receives its adjoint.
-// Returns false when `arithmetic` failed its check against the exact values:
-// then none of its values has been printed, but the refusal that says so.
-bool reportOnSquareMatrix(const MatrixArithmetic& arithmetic, const std::int32_t* given,
-                          std::int32_t* adjoint, std::ostream& out) {
-  if (matrixColumns(given) > MAX_WALK_ORDER) {
-    out << "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n";
-    return true;
-  }
-  ExactValues exact;
-  const ExactRange range = checkExactRange(given, exact);
-  if (range == ExactRange::kDeterminantTooLarge) {
-    out << "ERROR: determinant is too large for 32-bit integers; "
-           "no inverse matrix is reported\n";
-    return true;
-  }
-  // With a cofactor too large the determinant is known not to be 0, so the
-  // walk is not needed at all.
-  if (range == ExactRange::kAdjointTooLarge) {
-    out << "ERROR: adjoint matrix is too large for 32-bit integers; "
-           "no inverse matrix is reported\n";
-    return true;
-  }
-  // Each value of the walk is checked against the exact one before anything
-  // is decided or printed from it: a walk that a compiler or a processor got
-  // wrong is refused, never reported.
-  const std::int32_t det = arithmetic.determinant(given);
-  if (det != exact.determinant) {
-    out << CHECK_FAILED;
-    return false;
-  }
-  if (det == 0) {
-    out << "Matrix is singular; there is no inverse matrix\n";
-    return true;
-  }
-  arithmetic.adjoint(given, adjoint, out);
-  if (!isExactAdjoint(given, adjoint, exact)) {
-    out << CHECK_FAILED;
-    return false;
+// Prints `report` from the line after the given matrix on: the refusal, or
+// the determinant, the adjoint and how to divide the one into the other.
+void printReport(const Report& report, std::ostream& out) {
+  if (const char* refusal = refusalLine(report.verdict)) {
+    out << refusal;
+    return;
   }
   out << "For the given matrix\n"
-      << "  its determinant value is " << det << '\n'
+      << "  its determinant value is " << report.determinant << '\n'
       << "  and its adjoint matrix is:\n";
-  printMatrix(adjoint, out);
+  printMatrix(report.adjoint, out);
   out << '\n';
-  if (det == 1) {
+  if (report.determinant == 1) {
     out << "The adjoint matrix is also the inverse matrix\n";
   } else {
-    out << "Divide the determinant value " << det << " into the adjoint matrix\n"
+    out << "Divide the determinant value " << report.determinant << " into the adjoint matrix\n"
         << "  to get the inverse matrix\n";
   }
-  return true;
 }
 
 }  // namespace
 
 int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
-                       std::int32_t* adjoint, const char* dataFile, std::istream& in,
-                       std::ostream& out) {
-  assert(arithmetic.determinant != nullptr && arithmetic.adjoint != nullptr);
-  assert(given != nullptr && adjoint != nullptr && dataFile != nullptr);
+                       const char* dataFile, std::istream& in, std::ostream& out) {
+  assert(given != nullptr && dataFile != nullptr);
   const Source source = askForSource(in, out);
   if (source == Source::kNone) {
     out.flush();
@@ -118,7 +84,6 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
   }
 
   bool haveMatrix = true;
-  bool checkPassed = true;
   if (source == Source::kKeyboard) {
     out << "Input square matrix, 2x2 or larger\n";
     readMatrixFromKeyboard(given, in, out);
@@ -128,21 +93,20 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
     haveMatrix = readMatrixFromFile(given, in, out, dataFile) != 0;
   }
 
+  ReportVerdict verdict = ReportVerdict::kReport;
   if (haveMatrix) {
     out << "\nThe given matrix is:\n";
     printMatrix(given, out);
     out << '\n';
-    if (!isSquare(given)) {
-      out << "ERROR: matrix is not square; there is no inverse matrix\n";
-    } else {
-      checkPassed = reportOnSquareMatrix(arithmetic, given, adjoint, out);
-    }
+    const Report report = decideReport(given, arithmetic);
+    printReport(report, out);
+    verdict = report.verdict;
   }
 
   // The final pause: one more character, normally the Enter of one more line.
   out.flush();
   readCharacter(in);
   out.flush();
-  if (!checkPassed) return CHECK_FAILED_STATUS;
+  if (verdict == ReportVerdict::kCheckFailed) return CHECK_FAILED_STATUS;
   return out ? 0 : 1;
 }

@@ -12,6 +12,5 @@ int runProgram(int argc, char** argv, const MatrixArithmetic& arithmetic) {
   const CommandLine line = parseCommandLine(argc, argv);
   if (line.request != Request::kDialogue) return answerRequest(line, std::cout, std::cerr);
   static MatrixBuffer given;
-  static MatrixBuffer adjoint;
-  return runInverseDialogue(arithmetic, given, adjoint, line.dataFile, std::cin, std::cout);
+  return runInverseDialogue(arithmetic, given, line.dataFile, std::cin, std::cout);
 }

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "io/console_input.h"
-#include "io/digit_runs.h"
+#include "io/entry_parser.h"
 #include "matrix/matrix_record.h"
 
 namespace {
@@ -147,32 +147,26 @@ std::int64_t askForChoice(std::int64_t count, std::istream& in, std::ostream& ou
   }
 }
 
-// Lists the entries of the file at `path`, asks for one and copies the body
-// of the chosen matrix entry (the characters after its marker, before its
-// ']') into `body`, setting *length. Returns false when there is no body to
-// parse, having printed the reason if there is one. The file is closed when
-// this returns.
-bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& out,
-                     const char* path) {
-  DataFile file;
+// Opens the file at `path` for `file`. Returns false, having printed why,
+// when it cannot be opened.
+bool openDataFile(DataFile& file, const char* path, std::ostream& out) {
   file.stream.open(path, std::ios::in);
-  if (!file.stream.is_open()) {
-    // Only a file that is not there is missing; one that is there but could
-    // not be opened (no permission, or a directory where a directory cannot
-    // be opened at all) cannot be read.
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-      out << "Cannot find file " << path << '\n';
-    } else {
-      printCannotRead(out, path);
-    }
-    return false;
+  if (file.stream.is_open()) return true;
+  // Only a file that is not there is missing; one that is there but could
+  // not be opened (no permission, or a directory where a directory cannot
+  // be opened at all) cannot be read.
+  std::error_code error;
+  if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+    out << "Cannot find file " << path << '\n';
+  } else {
+    printCannotRead(out, path);
   }
-  const std::int64_t count = listEntries(file, out, path);
-  if (count < 0) return false;
-  const std::int64_t choice = askForChoice(count, in, out);
-  if (choice == 0) return false;
+  return false;
+}
 
+// Reads the file again from its start up to and including the '[' of entry
+// number `choice`. Returns false, having printed why, when it cannot.
+bool findEntry(DataFile& file, std::int64_t choice, std::ostream& out, const char* path) {
   if (!rewind(file)) {
     printCannotRead(out, path);
     return false;
@@ -187,7 +181,12 @@ bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& ou
       return false;
     }
   }
+  return true;
+}
 
+// Reads the character after an entry's '['. Returns true when it marks a
+// matrix entry, else false, having printed why.
+bool readMatrixMarker(DataFile& file, std::ostream& out, const char* path) {
   const int marker = nextCharacter(file);
   if (marker < 0) {
     printRereadFailed(file.failed ? Seek::kError : Seek::kEnd, out, path);
@@ -197,6 +196,13 @@ bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& ou
     out << "Input-array in file not marked 'M' (after '[') for Matrix data\n";
     return false;
   }
+  return true;
+}
+
+// Copies the rest of the entry, up to its ']', into `body` (ENTRY_BODY_CHARS
+// characters at most), setting *length. Returns false, having printed why,
+// when the body is longer or the file ends or fails before the ']'.
+bool copyBody(DataFile& file, char* body, int* length, std::ostream& out, const char* path) {
   *length = 0;
   for (;;) {
     const int c = nextCharacter(file);
@@ -213,71 +219,20 @@ bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& ou
   }
 }
 
-// Finds the next run of digits in body[*at .. length) and reads it into
-// *magnitude, held at DIGIT_RUN_CEILING at most; *negative tells whether a
-// '-' stands right before the run. *at moves past the run. Returns false,
-// with *at at `length`, when no digit is left.
-//
-// This is not the console's "%d" (scanInteger): in an entry every character
-// that is not a digit separates numbers, blanks, commas and letters alike,
-// and a sign is a '-' right before the digits, so "3-4" is 3 and -4, "--5"
-// is -5 and "+7" is 7. That is the data file's own format, in which its
-// files are written; only the digits are read alike.
-bool nextDigitRun(const char* body, int length, int* at, std::int64_t* magnitude, bool* negative) {
-  while (*at < length && !isDigit(body[*at])) ++*at;
-  if (*at == length) return false;
-  *negative = *at > 0 && body[*at - 1] == '-';
-  std::int64_t value = 0;
-  while (*at < length && isDigit(body[*at])) {
-    value = appendDigit(value, body[*at]);
-    ++*at;
-  }
-  *magnitude = value;
-  return true;
-}
-
-enum class Parse {
-  kMatrix,
-  kTooFewNumbers,
-  kTooLarge,
-  kTooManyRows,
-  kNumberAbove,
-  kNumberBelow,
-};
-
-// Most rows of a matrix entry, as many as a record has room for entries:
-// only a matrix of no columns could have more, and each of its rows would
-// be printed as an empty line.
-constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
-
-// Parses the body of a matrix entry into `record`: the size code (no sign is
-// taken before it), then rows * columns numbers, then MATRIX_END. Whatever
-// follows them is ignored. `record` holds MATRIX_BUFFER_INTS elements and
-// is written in part even when the body is refused.
-Parse parseBody(const char* body, int length, std::int32_t* record) {
-  int at = 0;
-  std::int64_t code = 0;
-  bool negative = false;
-  if (!nextDigitRun(body, length, &at, &code, &negative)) return Parse::kTooFewNumbers;
-  if (code > INT32_MAX) return Parse::kNumberAbove;
-  const std::int64_t rows = code / 100;
-  const std::int64_t entries = rows * (code % 100);
-  if (entries > MATRIX_MAX_ENTRIES) return Parse::kTooLarge;
-  if (rows > ENTRY_ROWS_MAX) return Parse::kTooManyRows;
-
-  record[0] = static_cast<std::int32_t>(code);
-  for (std::int64_t i = 1; i <= entries; ++i) {
-    std::int64_t magnitude = 0;
-    if (!nextDigitRun(body, length, &at, &magnitude, &negative)) {
-      return Parse::kTooFewNumbers;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) return Parse::kNumberAbove;
-    if (value < INT32_MIN) return Parse::kNumberBelow;
-    record[i] = static_cast<std::int32_t>(value);
-  }
-  record[entries + 1] = MATRIX_END;
-  return Parse::kMatrix;
+// Lists the entries of the file at `path`, asks for one and copies the body
+// of the chosen matrix entry (the characters after its marker, before its
+// ']') into `body`, setting *length. Returns false when there is no body to
+// parse, having printed the reason if there is one. The file is closed when
+// this returns.
+bool fetchChosenBody(char* body, int* length, std::istream& in, std::ostream& out,
+                     const char* path) {
+  DataFile file;
+  if (!openDataFile(file, path, out)) return false;
+  const std::int64_t count = listEntries(file, out, path);
+  if (count < 0) return false;
+  const std::int64_t choice = askForChoice(count, in, out);
+  return choice != 0 && findEntry(file, choice, out, path) && readMatrixMarker(file, out, path) &&
+         copyBody(file, body, length, out, path);
 }
 
 }  // namespace
@@ -291,19 +246,19 @@ std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in, std::ost
 
   // The entry is parsed aside, so that a refused one leaves `matrix` as it was.
   MatrixBuffer parsed;
-  switch (parseBody(body, length, parsed)) {
-    case Parse::kMatrix: break;
-    case Parse::kTooFewNumbers:
+  switch (parseMatrixEntry(body, length, parsed)) {
+    case EntryParse::kMatrix: break;
+    case EntryParse::kTooFewNumbers:
       out << "Input-array in file holds fewer numbers than its size code calls for\n";
       return 0;
-    case Parse::kTooLarge:
+    case EntryParse::kTooLarge:
       out << "Input-array in file is too large for a matrix of 999 entries\n";
       return 0;
-    case Parse::kTooManyRows: out << "Input-array in file has more than 999 rows\n"; return 0;
-    case Parse::kNumberAbove:
+    case EntryParse::kTooManyRows: out << "Input-array in file has more than 999 rows\n"; return 0;
+    case EntryParse::kNumberAbove:
       out << "Input-array in file holds a number above 2147483647\n";
       return 0;
-    case Parse::kNumberBelow:
+    case EntryParse::kNumberBelow:
       out << "Input-array in file holds a number below -2147483648\n";
       return 0;
   }

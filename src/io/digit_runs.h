@@ -1,6 +1,6 @@
 // Runs of decimal digits, as both readers of numbers take them: the
 // console's answers (console_input.h) and the entries of the data file
-// (data_file_reader.cpp). A run of any length is read whole; its value
+// (entry_parser.h). A run of any length is read whole; its value
 // stops growing at DIGIT_RUN_CEILING, beyond every value that a 32-bit
 // integer holds, so that a reader can tell a number that does not fit from
 // one that does without its arithmetic ever overflowing.

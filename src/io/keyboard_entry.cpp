@@ -35,55 +35,70 @@ void printCues(std::int64_t column, std::int64_t columns, std::ostream& out) {
   if (column == columns) out << "last number\n";
 }
 
-}  // namespace
-
-void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream& out) {
-  std::int64_t rows = 0;
-  std::int64_t columns = 0;
+// Asks for the shape until an answer lies within the bounds, and leaves it
+// in *rows and *columns. Returns false when the input ends first.
+bool askForShape(std::istream& in, std::ostream& out, std::int64_t* rows, std::int64_t* columns) {
   for (;;) {
     // "termimates" and the two blanks at the end are the prompt as users
     // have always seen it: keep them exactly, misspelling included.
     out << "Enter size of matrix ROWSxCOLUMNS (0x0 termimates input)  \n";
-    const ShapeAnswer answer = scanShape(in, &rows, &columns);
-    if (answer == ShapeAnswer::kEndOfInput) {
-      storeEmptyRecord(matrix);
-      return;
-    }
+    const ShapeAnswer answer = scanShape(in, rows, columns);
+    if (answer == ShapeAnswer::kEndOfInput) return false;
     if (answer == ShapeAnswer::kMalformed) {
       out << "Size must be typed as ROWSxCOLUMNS, for example 3x3\n";
       dropRestOfLine(in);
       continue;
     }
     readCharacter(in);
-    if (rows > MAX_KEYBOARD_DIM || columns > MAX_KEYBOARD_DIM) {
+    if (*rows > MAX_KEYBOARD_DIM || *columns > MAX_KEYBOARD_DIM) {
       out << "No size larger than 12\n";
-    } else if (rows < 0 || columns < 0) {
+    } else if (*rows < 0 || *columns < 0) {
       out << "No size smaller than 0\n";
     } else {
-      break;
+      return true;
     }
   }
+}
 
+// Asks for the entry in column `column` of a row of `columns` entries, with
+// its cues, until the answer is a 32-bit number, and leaves it in *entry.
+// Returns false when the input ends first.
+bool askForEntry(std::int64_t column, std::int64_t columns, std::istream& in, std::ostream& out,
+                 std::int32_t* entry) {
+  printCues(column, columns, out);
+  std::int64_t value = 0;
+  for (;;) {
+    const ScanStatus status = scanInteger(in, &value);
+    if (status == ScanStatus::kEndOfInput) return false;
+    if (status == ScanStatus::kNumber && fitsInt32(value)) break;
+    out << "Type a whole number from -2147483648 to 2147483647\n";
+    dropRestOfLine(in);
+    printCues(column, columns, out);
+  }
+  readCharacter(in);
+  *entry = static_cast<std::int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream& out) {
+  std::int64_t rows = 0;
+  std::int64_t columns = 0;
+  if (!askForShape(in, out, &rows, &columns)) {
+    storeEmptyRecord(matrix);
+    return;
+  }
   matrix[0] = sizeCodeOf(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns));
   std::int32_t next = 1;
   for (std::int64_t i = 1; i <= rows; ++i) {
     out << "Prepare to enter " << columns << " numbers in row " << i << '\n';
     for (std::int64_t j = 1; j <= columns; ++j) {
-      printCues(j, columns, out);
-      std::int64_t value = 0;
-      for (;;) {
-        const ScanStatus status = scanInteger(in, &value);
-        if (status == ScanStatus::kEndOfInput) {
-          storeEmptyRecord(matrix);
-          return;
-        }
-        if (status == ScanStatus::kNumber && fitsInt32(value)) break;
-        out << "Type a whole number from -2147483648 to 2147483647\n";
-        dropRestOfLine(in);
-        printCues(j, columns, out);
+      if (!askForEntry(j, columns, in, out, &matrix[next])) {
+        storeEmptyRecord(matrix);
+        return;
       }
-      readCharacter(in);
-      matrix[next++] = static_cast<std::int32_t>(value);
+      ++next;
     }
   }
   matrix[next] = MATRIX_END;

@@ -4,9 +4,13 @@
 // and none negative, then every entry in turn, each cued by a line. After
 // every answer one more character (normally the line end) is read and
 // dropped, so numbers of one row may also be typed together on one line.
-// Answers that cannot be taken are refused with a line of their own, the rest
-// of that input line is dropped and the same question comes again. When the
-// input ends before the matrix is complete, the record is left empty.
+// An answer that is not of the form asked for (no number where one is due,
+// no x right after the rows) or an entry beyond 32 bits is refused with a
+// line of its own, the rest of that input line is dropped and the same
+// question comes again. A shape beyond the bounds is refused as well, but
+// only after the one character that follows every answer, and nothing more,
+// is dropped: `13x13 5x5` takes 5x5 as the next answer. When the input ends
+// before the matrix is complete, the record is left empty.
 #ifndef QUADRIXEL_IO_KEYBOARD_ENTRY_H_
 #define QUADRIXEL_IO_KEYBOARD_ENTRY_H_
 

@@ -6,8 +6,16 @@
 
 #include "matrix/determinant.h"
 #include "matrix/matrix_record.h"
+#include "matrix/work_sharing.h"
 
 namespace {
+
+// Elements in the working record of one minor: its size code and its
+// (n - 1)^2 entries, at most 121 at order 12, the largest that the adjoint
+// takes.
+constexpr int MINOR_BUFFER_INTS = 200;
+static_assert(MINOR_BUFFER_INTS >= 1 + (MAX_WALK_ORDER - 1) * (MAX_WALK_ORDER - 1),
+              "a minor of the largest order fits its record");
 
 // The least order whose cofactors are shared among threads: below it all the
 // cofactors together cost less than starting one thread, so the caller
@@ -49,28 +57,19 @@ void takeCofactors(void* context) {
 
 }  // namespace
 
-std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t* adjoint,
-                                        int threads, ThreadStartHook beforeStart,
-                                        std::ostream& out) {
-  const std::int32_t rows = matrixRows(matrix);
-  const std::int32_t columns = matrixColumns(matrix);
-  if (rows != columns) {
-    out << "Error: Matrix not square\n";
-    return MATRIX_END;
-  }
-  const std::int32_t n = rows;
-  assert(n >= 0 && n <= MAX_WALK_ORDER + 1);
+std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* adjoint,
+                                      int threads) {
+  assert(isSquare(matrix));
+  const std::int32_t n = matrixColumns(matrix);
+  assert(n >= 0 && n <= MAX_WALK_ORDER);
   assert(adjoint != matrix);
 
   std::int32_t cofactors[MATRIX_BUFFER_INTS];
   SharedCofactors shared{matrix, n, cofactors, {0}};
-  if (n < SHARED_COFACTORS_ORDER_MIN) threads = 1;
-  if (threads > n * n) threads = n * n;
-  if (threads > ADJOINT_THREADS_MAX) threads = ADJOINT_THREADS_MAX;
-  if (threads < 1) threads = 1;
-  runOnThreads(threads, takeCofactors, &shared, beforeStart);
+  runOnThreads(n < SHARED_COFACTORS_ORDER_MIN ? 1 : workThreads(threads, n * n), takeCofactors,
+               &shared);
 
-  adjoint[0] = sizeCodeOf(rows, columns);
+  adjoint[0] = sizeCodeOf(n, n);
   std::int32_t next = 1;
   for (std::int32_t i = 1; i <= n; ++i) {
     for (std::int32_t j = 1; j <= n; ++j) {
@@ -80,12 +79,15 @@ std::int32_t adjointMatrixWithStartHook(const std::int32_t* matrix, std::int32_t
   return adjoint[0];
 }
 
-std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* adjoint,
-                                      int threads, std::ostream& out) {
-  return adjointMatrixWithStartHook(matrix, adjoint, threads, nullptr, out);
+std::int32_t adjointOfSquare(const std::int32_t* matrix, std::int32_t* adjoint) {
+  return adjointMatrixWithThreads(matrix, adjoint,
+                                  static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
-  return adjointMatrixWithThreads(matrix, adjoint,
-                                  static_cast<int>(std::thread::hardware_concurrency()), out);
+  if (!isSquare(matrix)) {
+    out << "Error: Matrix not square\n";
+    return MATRIX_END;
+  }
+  return adjointOfSquare(matrix, adjoint);
 }

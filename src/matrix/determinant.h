@@ -17,7 +17,8 @@ std::int32_t determinant(const std::int32_t* matrix);
 
 // determinant with the walk shared among `threads` threads, the caller's own
 // among them, from order 10 on; below that, or with `threads` below 2, the
-// caller walks alone. `threads` is clamped to 1 .. WORK_THREADS_MAX.
+// caller walks alone. `threads` is clamped as workThreads (work_sharing.h)
+// clamps it.
 std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads);
 
 #endif  // QUADRIXEL_MATRIX_DETERMINANT_H_

@@ -275,34 +275,43 @@ std::uint64_t eliminate(const Field& f, const std::int32_t* matrix, int n,
 
 }  // namespace
 
-ExactRange checkExactRange(const std::int32_t* matrix, ExactValues& exact) {
+ExactRange checkExactRange(const std::int32_t* matrix) {
   const int n = matrixColumns(matrix);
   assert(n >= 0 && n <= MAX_WALK_ORDER);
   const int entries = n * n;
 
-  // Candidates from the first prime, kept in `exact`: the only 32-bit values
-  // the true ones can be; the other primes confirm or refute them.
-  std::int32_t& detCandidate = exact.determinant;
-  std::int32_t* const adjointCandidates = exact.adjoint;
+  // Candidates from the first prime: the only 32-bit values the true ones
+  // can be; the other primes confirm or refute them.
+  ExactRange range{ExactVerdict::kDeterminantTooLarge, 0, {}};
+  std::int32_t detCandidate = 0;
+  std::int32_t adjointCandidates[MAX_WALK_ORDER * MAX_WALK_ORDER];
   bool adjointFits = true;
   std::uint64_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];
   for (int q = 0; q < PRIME_COUNT; ++q) {
     const Field& f = FIELDS[q];
     const std::uint64_t det = eliminate(f, matrix, n, adjoint);
     if (q == 0) {
-      if (!liftToInt32(f, det, detCandidate)) return ExactRange::kDeterminantTooLarge;
+      if (!liftToInt32(f, det, detCandidate)) return range;
       for (int i = 0; i < entries && det != 0; ++i) {
         adjointFits = adjointFits && liftToInt32(f, adjoint[i], adjointCandidates[i]);
       }
       continue;
     }
-    if (det != residueOf(f, detCandidate)) return ExactRange::kDeterminantTooLarge;
+    if (det != residueOf(f, detCandidate)) return range;
     // A determinant that fits and is not 0 is not 0 modulo any prime, so
     // `adjoint` was written.
     for (int i = 0; i < entries && detCandidate != 0 && adjointFits; ++i) {
       adjointFits = adjoint[i] == residueOf(f, adjointCandidates[i]);
     }
   }
-  if (detCandidate == 0 || adjointFits) return ExactRange::kFits;
-  return ExactRange::kAdjointTooLarge;
+  if (detCandidate == 0) {
+    range.verdict = ExactVerdict::kSingular;
+  } else if (!adjointFits) {
+    range.verdict = ExactVerdict::kAdjointTooLarge;
+  } else {
+    range.verdict = ExactVerdict::kFits;
+    range.determinant = detCandidate;
+    for (int i = 0; i < entries; ++i) range.adjoint[i] = adjointCandidates[i];
+  }
+  return range;
 }

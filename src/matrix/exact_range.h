@@ -3,40 +3,54 @@
 //
 // The walk computes the determinant and the cofactors modulo 2^32. This unit
 // decides, exactly and in time polynomial in the order, whether the true
-// values lie in -2147483648 .. 2147483647, so that the dialogue never reports
-// a wrapped value as the answer. Where they do, it hands them back, and the
-// dialogue checks the walk against them. Nothing is allocated; the decision
-// does not depend on the target's word size.
+// values lie in -2147483648 .. 2147483647, so that a wrapped value is never
+// reported as the answer. Where they do, it hands them back with its
+// verdict, and the report (report.h) checks the walk against them. Nothing
+// is allocated; the decision does not depend on the target's word size.
 #ifndef QUADRIXEL_MATRIX_EXACT_RANGE_H_
 #define QUADRIXEL_MATRIX_EXACT_RANGE_H_
 
+#include <cassert>
 #include <cstdint>
 
 #include "matrix/matrix_record.h"
 
-enum class ExactRange {
-  kFits,                 // the true determinant fits, and, when it is not 0,
-                         // every true cofactor fits too
-  kDeterminantTooLarge,  // the true determinant lies outside the 32-bit range
+// The verdict on the true determinant and cofactors of a square matrix.
+enum class ExactVerdict {
+  kFits,                 // the determinant is not 0, and it and every cofactor fit
+  kSingular,             // the determinant is 0; its cofactors do not matter
+  kDeterminantTooLarge,  // the determinant lies outside the 32-bit range
   kAdjointTooLarge,      // the determinant fits and is not 0, a cofactor does not
 };
 
-// The true values that fit, in the caller's storage.
-struct ExactValues {
-  // Unless the determinant is too large: the true determinant.
+// The verdict and the true values that it vouches for, which only kFits
+// does. Read the values through exactDeterminant and exactAdjointEntry,
+// which assert that verdict; under every other one they are 0 and mean
+// nothing.
+struct ExactRange {
+  ExactVerdict verdict;
   std::int32_t determinant;
-  // With kFits and a determinant other than 0: the true adjoint's n*n
-  // entries row by row, each a cofactor, as the adjoint record holds them
-  // from its element 1 on.
-  std::int32_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];
+  std::int32_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];  // n*n entries, row by row
 };
 
 // Decides exactly where the true determinant and cofactors of the square
 // record `matrix` lie; any 32-bit entries. The order is the column count, as
 // for the determinant. Requires order 0 .. 12; the empty matrix (order 0,
-// determinant 1) gives kFits. Reads only elements 0 .. n*n. Hands back in
-// `exact` the values that its verdict says fit; the rest of `exact` is
-// overwritten with candidates that mean nothing.
-ExactRange checkExactRange(const std::int32_t* matrix, ExactValues& exact);
+// determinant 1) fits. Reads only elements 0 .. n*n.
+ExactRange checkExactRange(const std::int32_t* matrix);
+
+// The true determinant. Requires range.verdict == kFits.
+inline std::int32_t exactDeterminant(const ExactRange& range) {
+  assert(range.verdict == ExactVerdict::kFits);
+  return range.determinant;
+}
+
+// Entry i (0 .. n*n - 1) of the true adjoint, row by row, as the adjoint
+// record holds them from its element 1 on. Requires range.verdict == kFits.
+inline std::int32_t exactAdjointEntry(const ExactRange& range, int i) {
+  assert(range.verdict == ExactVerdict::kFits);
+  assert(i >= 0 && i < MAX_WALK_ORDER * MAX_WALK_ORDER);
+  return range.adjoint[i];
+}
 
 #endif  // QUADRIXEL_MATRIX_EXACT_RANGE_H_

@@ -1,6 +1,7 @@
-// The reading is the one part of the program that is not standard C++: it
-// asks the processor through GCC's and Clang's <cpuid.h> and the XGETBV
-// instruction. Everything else here is plain arithmetic on the words.
+// The reading is not standard C++, as the kernels' vector types and their
+// barrier (term_blocks_kernel.h) are not either: it asks the processor
+// through GCC's and Clang's <cpuid.h> and the XGETBV instruction.
+// Everything else here is plain arithmetic on the words.
 #include "matrix/instruction_sets.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))

@@ -40,6 +40,13 @@ bool startHelper(std::thread& helper, int number, ThreadStartHook beforeStart, v
 
 }  // namespace
 
+int workThreads(int threads, int items) {
+  assert(items >= 1);
+  const int most = items < WORK_THREADS_MAX ? items : WORK_THREADS_MAX;
+  if (threads > most) return most;
+  return threads < 1 ? 1 : threads;
+}
+
 void runOnThreads(int threads, void (*work)(void* context), void* context,
                   ThreadStartHook beforeStart) {
   assert(threads >= 1 && threads <= WORK_THREADS_MAX);

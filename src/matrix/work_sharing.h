@@ -19,9 +19,16 @@ using ThreadStartHook = void (*)(int helper);
 // Most threads that runOnThreads starts, the caller's own among them.
 inline constexpr int WORK_THREADS_MAX = 64;
 
+// Returns `threads`, as a caller asks for them, clamped to 1 ..
+// WORK_THREADS_MAX and to at most `items`: the threads to hand runOnThreads
+// for work of `items` pieces that cannot be shared more finely. Requires
+// items >= 1.
+int workThreads(int threads, int items = WORK_THREADS_MAX);
+
 // Runs work(context) on `threads` threads, the caller's own among them, and
 // returns when every one has returned. Requires 1 <= threads <=
-// WORK_THREADS_MAX and work not null; `beforeStart` may be null.
+// WORK_THREADS_MAX (see workThreads) and work not null; `beforeStart` may be
+// null.
 void runOnThreads(int threads, void (*work)(void* context), void* context,
                   ThreadStartHook beforeStart = nullptr);
 

@@ -115,7 +115,7 @@ TEST(CommandLine, ProgramAnswersEachCommandLine) {
     surroundings.output = c.fullOutput ? "/dev/full" : (made.path() / "output").string();
     surroundings.errors = (made.path() / "errors").string();
     surroundings.limitSeconds = 10;
-    const ProgramOutcome outcome = runProgram(QUADRIXEL_PROGRAM, surroundings, c.arguments);
+    const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, surroundings, c.arguments);
 
     EXPECT_TRUE(outcome.exited && outcome.exitStatus == c.exitStatus) << describe(outcome);
     if (!c.fullOutput) {

@@ -87,13 +87,11 @@ TEST_P(InputSweep, EveryCutEndsCleanly) {
   // Every cut, in this process; the outputs are kept for the real runs.
   std::vector<std::string> outputs(input.size() + 1);
   MatrixBuffer given;
-  MatrixBuffer adjoint;
   for (std::size_t length = 0; length <= input.size(); ++length) {
     std::istringstream in(input.substr(0, length));
     std::ostringstream out;
     const int freeBefore = lowestFreeDescriptor();
-    const int status =
-        runInverseDialogue(WALK_ARITHMETIC, given, adjoint, dataFile.c_str(), in, out);
+    const int status = runInverseDialogue(WALK_ARITHMETIC, given, dataFile.c_str(), in, out);
     EXPECT_EQ(status, 0) << "input cut after " << length << " bytes";
     EXPECT_EQ(lowestFreeDescriptor(), freeBefore)
         << "input cut after " << length << " bytes: the data file was left open";
@@ -111,7 +109,7 @@ TEST_P(InputSweep, EveryCutEndsCleanly) {
     surroundings.output = (work.path() / ("output-" + name)).string();
     surroundings.errors = (work.path() / ("errors-" + name)).string();
     surroundings.limitSeconds = REAL_RUN_LIMIT_SECONDS;
-    const ProgramOutcome outcome = runProgram(QUADRIXEL_PROGRAM, surroundings, {dataFile});
+    const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, surroundings, {dataFile});
     const bool clean = outcome.exited && outcome.exitStatus == 0 && outcome.errors.empty();
     EXPECT_TRUE(clean) << "program on the input cut after " << length
                        << " bytes: " << describe(outcome);

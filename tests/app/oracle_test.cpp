@@ -278,7 +278,7 @@ void checkMatrix(const fs::path& work, int k, const OracleMatrix& m, const Exact
   run.output = (work / ("output-" + name)).string();
   run.errors = (work / ("errors-" + name)).string();
   run.limitSeconds = RUN_LIMIT_SECONDS;
-  const ProgramOutcome outcome = runProgram(QUADRIXEL_PROGRAM, run);
+  const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, run);
   ASSERT_TRUE(outcome.exited && outcome.exitStatus == 0 && outcome.errors.empty())
       << describe(outcome);
 

@@ -30,8 +30,9 @@ TEST(SampleDataFile, EntriesShowEachRoad) {
     Record matrix = makeRecord(0, 0, {});
     ASSERT_EQ(readMatrixFromFile(matrix.data(), in, out, SAMPLE_DATA_FILE), c.sizeCode) << c.reply;
     if (c.sizeCode == 0 || !isSquare(matrix.data())) continue;
-    ExactValues exact;
-    EXPECT_EQ(checkExactRange(matrix.data(), exact), ExactRange::kFits) << c.reply;
+    const ExactVerdict expected =
+        c.determinant == 0 ? ExactVerdict::kSingular : ExactVerdict::kFits;
+    EXPECT_EQ(checkExactRange(matrix.data()).verdict, expected) << c.reply;
     EXPECT_EQ(determinant(matrix.data()), c.determinant) << c.reply;
   }
 }

@@ -257,7 +257,7 @@ void runCase(const SurroundingsCase& c) {
   } else if (c.dataFile == DataFile::kNamedPipe) {
     other = std::thread([&dataFile] { fillNamedPipe(dataFile, DATA_FILE); });
   }
-  const ProgramOutcome outcome = runProgram(program.string(), surroundings);
+  const ProgramOutcome outcome = runBuiltProgram(program.string(), surroundings);
   if (c.dataFile == DataFile::kNamedPipe) {
     // A run that never opened the pipe leaves its writer waiting for a
     // reader: this one lets it finish.

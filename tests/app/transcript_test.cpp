@@ -39,7 +39,7 @@ TEST_P(Transcript, OutputMatchesExactly) {
   surroundings.output = (work.path() / "actual").string();
   surroundings.errors = (work.path() / "errors").string();
   surroundings.limitSeconds = RUN_LIMIT_SECONDS;
-  const ProgramOutcome outcome = runProgram(QUADRIXEL_PROGRAM, surroundings);
+  const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, surroundings);
 
   EXPECT_TRUE(outcome.exited && outcome.exitStatus == 0 && outcome.errors.empty())
       << describe(outcome);

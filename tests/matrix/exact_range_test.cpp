@@ -18,26 +18,24 @@ constexpr std::int32_t MIN32 = INT32_MIN;
 constexpr std::int32_t MAX32 = INT32_MAX;
 
 // The decision taken from the exact values.
-ExactRange referenceDecision(const BigAdjoint& exact) {
-  if (!bigFitsInt32(exact.determinant)) return ExactRange::kDeterminantTooLarge;
-  if (bigIsZero(exact.determinant)) return ExactRange::kFits;
+ExactVerdict referenceDecision(const BigAdjoint& exact) {
+  if (!bigFitsInt32(exact.determinant)) return ExactVerdict::kDeterminantTooLarge;
+  if (bigIsZero(exact.determinant)) return ExactVerdict::kSingular;
   for (const BigInt& cofactor : exact.adjoint) {
-    if (!bigFitsInt32(cofactor)) return ExactRange::kAdjointTooLarge;
+    if (!bigFitsInt32(cofactor)) return ExactVerdict::kAdjointTooLarge;
   }
-  return ExactRange::kFits;
+  return ExactVerdict::kFits;
 }
 
-// The verdict on `matrix` alone.
-ExactRange verdictOn(const Record& matrix) {
-  ExactValues exact;
-  return checkExactRange(matrix.data(), exact);
-}
+// The verdict on `matrix`.
+ExactVerdict verdictOn(const Record& matrix) { return checkExactRange(matrix.data()).verdict; }
 
-const char* nameOf(ExactRange range) {
-  switch (range) {
-    case ExactRange::kFits: return "fits";
-    case ExactRange::kDeterminantTooLarge: return "determinant too large";
-    case ExactRange::kAdjointTooLarge: return "adjoint too large";
+const char* nameOf(ExactVerdict verdict) {
+  switch (verdict) {
+    case ExactVerdict::kFits: return "fits";
+    case ExactVerdict::kSingular: return "singular";
+    case ExactVerdict::kDeterminantTooLarge: return "determinant too large";
+    case ExactVerdict::kAdjointTooLarge: return "adjoint too large";
   }
   return "?";
 }
@@ -60,48 +58,51 @@ TEST(CheckExactRange, KnownCases) {
   struct Case {
     const char* name;
     Record matrix;
-    ExactRange expected;
+    ExactVerdict expected;
   };
   // clang-format off
   const Case cases[] = {
       {"2^32 is not singular", makeRecord(2, 2, {65536, 0, 0, 65536}),
-       ExactRange::kDeterminantTooLarge},
-      {"2499999999", makeRecord(2, 2, {50000, 1, 1, 50000}), ExactRange::kDeterminantTooLarge},
+       ExactVerdict::kDeterminantTooLarge},
+      {"2499999999", makeRecord(2, 2, {50000, 1, 1, 50000}), ExactVerdict::kDeterminantTooLarge},
       {"terms overflow, 100000 fits", makeRecord(2, 2, {100000, 100000, 100000, 100001}),
-       ExactRange::kFits},
-      {"largest determinant", makeRecord(2, 2, {MAX32, 0, 0, 1}), ExactRange::kFits},
-      {"smallest determinant", makeRecord(2, 2, {MIN32, 0, 0, 1}), ExactRange::kFits},
-      {"2^31", makeRecord(2, 2, {MIN32, 0, 0, -1}), ExactRange::kDeterminantTooLarge},
-      {"-2^31 - 1", makeRecord(2, 2, {MIN32, 1, 1, 1}), ExactRange::kDeterminantTooLarge},
+       ExactVerdict::kFits},
+      {"largest determinant", makeRecord(2, 2, {MAX32, 0, 0, 1}), ExactVerdict::kFits},
+      {"smallest determinant", makeRecord(2, 2, {MIN32, 0, 0, 1}), ExactVerdict::kFits},
+      {"2^31", makeRecord(2, 2, {MIN32, 0, 0, -1}), ExactVerdict::kDeterminantTooLarge},
+      {"-2^31 - 1", makeRecord(2, 2, {MIN32, 1, 1, 1}), ExactVerdict::kDeterminantTooLarge},
       {"2^62 from two smallest entries", makeRecord(2, 2, {MIN32, 0, 0, MIN32}),
-       ExactRange::kDeterminantTooLarge},
+       ExactVerdict::kDeterminantTooLarge},
       {"singular with the largest entries", makeRecord(2, 2, {MIN32, MIN32, MIN32, MIN32}),
-       ExactRange::kFits},
-      {"1x1 smallest entry", makeRecord(1, 1, {MIN32}), ExactRange::kFits},
-      {"1x1 zero", makeRecord(1, 1, {0}), ExactRange::kFits},
+       ExactVerdict::kSingular},
+      {"1x1 smallest entry", makeRecord(1, 1, {MIN32}), ExactVerdict::kFits},
+      {"1x1 zero", makeRecord(1, 1, {0}), ExactVerdict::kSingular},
       {"cofactor 2^31 from negating -2^31", makeRecord(2, 2, {1, MIN32, 0, 1}),
-       ExactRange::kAdjointTooLarge},
+       ExactVerdict::kAdjointTooLarge},
+      // 2^62 - 2^31 + 1 is -2^31 + 58 modulo the largest modulus alone.
+      {"determinant 1, cofactor 2^62 - 2^31 + 1",
+       makeRecord(3, 3, {1, -MAX32, MIN32, 0, 1, -MAX32, 0, 0, 1}), ExactVerdict::kAdjointTooLarge},
       {"3x3 cofactor 2^32", makeRecord(3, 3, {65536, 0, 1, 0, 65536, 0, 1, 0, 0}),
-       ExactRange::kAdjointTooLarge},
+       ExactVerdict::kAdjointTooLarge},
       {"3x3 cofactor exactly 2^31 - 1", makeRecord(3, 3, {MAX32, 0, 1, 0, 1, 0, 1, 0, 0}),
-       ExactRange::kFits},
+       ExactVerdict::kFits},
       {"3x3 cofactor exactly -2^31", makeRecord(3, 3, {-65536, 0, 1, 0, 32768, 0, 1, 0, 0}),
-       ExactRange::kFits},
+       ExactVerdict::kFits},
       {"3x3 cofactor just over", makeRecord(3, 3, {46341, 0, 1, 0, 46341, 0, 1, 0, 0}),
-       ExactRange::kAdjointTooLarge},
+       ExactVerdict::kAdjointTooLarge},
       {"singular hides large cofactors", makeRecord(3, 3, {65536, 0, 0, 0, 65536, 0, 0, 0, 0}),
-       ExactRange::kFits},
-      {"12x12 unit", diagonalRecord(12, {}), ExactRange::kFits},
-      {"12x12 determinant 2^31 - 1", diagonalRecord(12, {MAX32}), ExactRange::kFits},
-      {"12x12 determinant -2^31", diagonalRecord(12, {-65536, 32768}), ExactRange::kFits},
+       ExactVerdict::kSingular},
+      {"12x12 unit", diagonalRecord(12, {}), ExactVerdict::kFits},
+      {"12x12 determinant 2^31 - 1", diagonalRecord(12, {MAX32}), ExactVerdict::kFits},
+      {"12x12 determinant -2^31", diagonalRecord(12, {-65536, 32768}), ExactVerdict::kFits},
       {"12x12 determinant 2^31", diagonalRecord(12, {65536, 32768}),
-       ExactRange::kDeterminantTooLarge},
+       ExactVerdict::kDeterminantTooLarge},
       {"12x12 sixes: 6^12 over", diagonalRecord(12, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}),
-       ExactRange::kDeterminantTooLarge},
+       ExactVerdict::kDeterminantTooLarge},
       {"12x12 singular hides the cofactor 2^31", diagonalRecord(12, {0, 65536, 32768}),
-       ExactRange::kFits},
+       ExactVerdict::kSingular},
       {"12x12 determinant -2^31, cofactor 2^31", diagonalRecord(12, {-1, 65536, 32768}),
-       ExactRange::kAdjointTooLarge},
+       ExactVerdict::kAdjointTooLarge},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -118,13 +119,13 @@ TEST(CheckExactRange, ValuesJustBelow2To62AreNotTakenForSmallOnes) {
   for (std::int32_t x = 0; x <= 300; ++x) {
     // Determinant 2^62 - x.
     const Record large = makeRecord(2, 2, {MIN32, x, 1, MIN32});
-    EXPECT_EQ(nameOf(verdictOn(large)), nameOf(ExactRange::kDeterminantTooLarge)) << "x = " << x;
+    EXPECT_EQ(nameOf(verdictOn(large)), nameOf(ExactVerdict::kDeterminantTooLarge)) << "x = " << x;
     // Determinant -1, cofactor x - 2^62: the adjoint's last entry, and, with
     // the matrix turned half round, its first.
     const Record adjoint = makeRecord(3, 3, {x, MIN32, 1, MIN32, 1, 0, 1, 0, 0});
-    EXPECT_EQ(nameOf(verdictOn(adjoint)), nameOf(ExactRange::kAdjointTooLarge)) << "x = " << x;
+    EXPECT_EQ(nameOf(verdictOn(adjoint)), nameOf(ExactVerdict::kAdjointTooLarge)) << "x = " << x;
     const Record turned = makeRecord(3, 3, {0, 0, 1, 0, 1, MIN32, 1, MIN32, x});
-    EXPECT_EQ(nameOf(verdictOn(turned)), nameOf(ExactRange::kAdjointTooLarge))
+    EXPECT_EQ(nameOf(verdictOn(turned)), nameOf(ExactVerdict::kAdjointTooLarge))
         << "turned, x = " << x;
   }
 }
@@ -251,23 +252,23 @@ TEST(CheckExactRangeDeathTest, OrderAboveTwelveFailsTheAssertion) {
 TEST(CheckExactRange, AgreesWithBigIntegersOnRandomMatrices) {
   constexpr int MATRICES = 3000;
   MatrixMaker maker(20261208);
-  int outcomes[MAX_WALK_ORDER + 1][3] = {};
+  int outcomes[MAX_WALK_ORDER + 1][4] = {};
   for (int count = 0; count < MATRICES; ++count) {
     const int n = 1 + count % MAX_WALK_ORDER;
     const Record matrix = maker.make(n);
     const BigAdjoint exact = exactAdjoint(matrix.data());
-    const ExactRange expected = referenceDecision(exact);
-    ExactValues values;
-    ASSERT_EQ(nameOf(checkExactRange(matrix.data(), values)), nameOf(expected))
-        << "matrix " << count << " of order " << n;
+    const ExactVerdict expected = referenceDecision(exact);
+    const ExactRange range = checkExactRange(matrix.data());
+    ASSERT_EQ(nameOf(range.verdict), nameOf(expected)) << "matrix " << count << " of order " << n;
     ++outcomes[n][static_cast<int>(expected)];
     // The values handed back are the exact ones, which the dialogue trusts.
-    if (expected != ExactRange::kDeterminantTooLarge) {
-      ASSERT_EQ(values.determinant, bigLowWord(exact.determinant)) << "matrix " << count;
-    }
-    for (int i = 0; expected == ExactRange::kFits && values.determinant != 0 && i < n * n; ++i) {
-      ASSERT_EQ(values.adjoint[i], bigLowWord(exact.adjoint[static_cast<std::size_t>(i)]))
-          << "matrix " << count << " cofactor " << i;
+    if (expected == ExactVerdict::kFits) {
+      ASSERT_EQ(exactDeterminant(range), bigLowWord(exact.determinant)) << "matrix " << count;
+      for (int i = 0; i < n * n; ++i) {
+        ASSERT_EQ(exactAdjointEntry(range, i),
+                  bigLowWord(exact.adjoint[static_cast<std::size_t>(i)]))
+            << "matrix " << count << " cofactor " << i;
+      }
     }
 
     // The reference agrees with the walk modulo 2^32 where the walk is cheap.
@@ -286,12 +287,13 @@ TEST(CheckExactRange, AgreesWithBigIntegersOnRandomMatrices) {
   // goes untried.
   for (int n = 1; n <= MAX_WALK_ORDER; ++n) {
     std::ostringstream counts;
-    counts << "order " << n << ": " << outcomes[n][0] << " fit, " << outcomes[n][1]
-           << " determinant too large, " << outcomes[n][2] << " adjoint too large";
-    EXPECT_GE(outcomes[n][0], 10) << counts.str();
+    counts << "order " << n << ": " << outcomes[n][0] << " fit, " << outcomes[n][1] << " singular, "
+           << outcomes[n][2] << " determinant too large, " << outcomes[n][3]
+           << " adjoint too large";
+    EXPECT_GE(outcomes[n][0] + outcomes[n][1], 10) << counts.str();
     if (n >= 2) {
-      EXPECT_GE(outcomes[n][1], 10) << counts.str();
-      EXPECT_GE(outcomes[n][2], 5) << counts.str();
+      EXPECT_GE(outcomes[n][2], 10) << counts.str();
+      EXPECT_GE(outcomes[n][3], 5) << counts.str();
     }
   }
 }

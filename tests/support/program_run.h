@@ -10,7 +10,7 @@
 //
 // The child is started with fork and execv. Everything that needs memory is
 // prepared before the fork, and between the two the child only makes system
-// calls, so runProgram may be called from several threads at once. The time
+// calls, so runCommand may be called from several threads at once. The time
 // limit is an alarm set in the child: a run that does not end in time dies
 // of SIGALRM, and nothing in the parent has to watch the clock.
 #ifndef QUADRIXEL_TESTS_SUPPORT_PROGRAM_RUN_H_
@@ -188,9 +188,9 @@ inline ProgramOutcome runCommand(const std::vector<std::string>& words,
 
 // Runs the built `program` with `arguments`, through the build's emulator
 // when it has one, in the given surroundings; see runCommand.
-inline ProgramOutcome runProgram(const std::string& program,
-                                 const ProgramSurroundings& surroundings,
-                                 const std::vector<std::string>& arguments = {}) {
+inline ProgramOutcome runBuiltProgram(const std::string& program,
+                                      const ProgramSurroundings& surroundings,
+                                      const std::vector<std::string>& arguments = {}) {
   std::vector<std::string> words = PROGRAM_EMULATOR;
   words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
