@@ -216,8 +216,7 @@ std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kern
   assert(termKernelAvailable(kernel));
   TermBlockLayout layout;
   buildTermBlockLayout(matrixColumns(matrix), layout);
-  if (threads < 1) threads = 1;
-  if (threads > WORK_THREADS_MAX) threads = WORK_THREADS_MAX;
+  threads = workThreads(threads);
   SharedWalk walk{matrix, &layout, kernel.sumLanes, {}, {0}, {0}, {}};
   walk.parts = WalkParts{threads == 1 ? 1 : threads * PARTS_PER_THREAD, claimPart, &walk};
   runOnThreads(threads, takeParts, &walk);

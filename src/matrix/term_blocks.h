@@ -60,9 +60,9 @@ const TermKernel& fastestTermKernel();
 
 // Returns the sum of all n! signed terms of the square record `matrix`,
 // wrapped to 32 bits, evaluated by `kernel` with the walk shared among
-// `threads` threads, the caller's own among them; `threads` is clamped to
-// 1 .. WORK_THREADS_MAX. Requires BLOCK_ORDER_MIN <= n <= 12 and
-// termKernelAvailable(kernel).
+// `threads` threads, the caller's own among them; `threads` is clamped as
+// workThreads (work_sharing.h) clamps it. Requires BLOCK_ORDER_MIN <= n <= 12
+// and termKernelAvailable(kernel).
 std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel,
                               int threads = 1);
 
