@@ -180,8 +180,10 @@ void takeParts(void* context) {
 
 }  // namespace
 
+namespace {
+
+// Fills `layout` for order n.
 void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
-  assert(n >= BLOCK_ORDER_MIN && n <= MAX_WALK_ORDER);
   layout.n = n;
   layout.lanes = (n - 3) * (n - 4) * (n - 5);
   // Slot by slot, lane by lane. (GCC 12 at -O3 vectorizes such loops nested
@@ -195,6 +197,21 @@ void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
       layout.heldAt[s][lane] = heldAt(s, q, r, t);
     }
   }
+}
+
+}  // namespace
+
+const TermBlockLayout& termBlockLayout(std::int32_t n) {
+  assert(n >= BLOCK_ORDER_MIN && n <= MAX_WALK_ORDER);
+  static TermBlockLayout layouts[MAX_WALK_ORDER - BLOCK_ORDER_MIN + 1];
+  static const bool built = [] {
+    for (std::int32_t order = BLOCK_ORDER_MIN; order <= MAX_WALK_ORDER; ++order) {
+      buildTermBlockLayout(order, layouts[order - BLOCK_ORDER_MIN]);
+    }
+    return true;
+  }();
+  (void)built;
+  return layouts[n - BLOCK_ORDER_MIN];
 }
 
 std::span<const TermKernel> termKernels() { return TERM_KERNELS; }
@@ -214,8 +231,7 @@ const TermKernel& fastestTermKernel() {
 
 std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel, int threads) {
   assert(termKernelAvailable(kernel));
-  TermBlockLayout layout;
-  buildTermBlockLayout(matrixColumns(matrix), layout);
+  const TermBlockLayout& layout = termBlockLayout(matrixColumns(matrix));
   threads = workThreads(threads);
   SharedWalk walk{matrix, &layout, kernel.sumLanes, {}, {0}, {0}, {}};
   walk.parts = WalkParts{threads == 1 ? 1 : threads * PARTS_PER_THREAD, claimPart, &walk};

@@ -317,7 +317,7 @@ struct LaneGroup {
   V level[LEVELS][n - 2];
   // moved[s][e]: all ones in the lanes where slot s holds the lower
   // position s - e or s - e + 1, the lanes that a swap at k = s - e changes
-  // there.
+  // there; set only where the lower walk swaps (m >= 2).
   V moved[n - 2][REACH];
   // The sums of the blocks so far.
   V sum;
@@ -543,12 +543,15 @@ struct BlockWalk {
       for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
         const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
         const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
-        for (std::int32_t d = 0; d < LEVELS; ++d)
+        for (std::int32_t d = 0; d < LEVELS; ++d) {
           setLane(group.level[d][slot], i, rows[slot + d][column]);
-        for (std::int32_t e = 0; e < REACH; ++e) {
-          const std::int32_t lower = held - 6;
-          const bool moves = held > 6 && (lower == slot - e || lower == slot - e + 1);
-          setLane(group.moved[slot][e], i, moves ? ~0u : 0u);
+        }
+        if constexpr (M >= 2) {
+          for (std::int32_t e = 0; e < REACH; ++e) {
+            const std::int32_t lower = held - 6;
+            const bool moves = held > 6 && (lower == slot - e || lower == slot - e + 1);
+            setLane(group.moved[slot][e], i, moves ? ~0u : 0u);
+          }
         }
       }
     }

@@ -31,7 +31,8 @@ struct TermBlockLayout {
   alignas(64) std::int32_t heldAt[BLOCK_SLOTS][BLOCK_LANES_MAX];
 };
 
-// Fills `layout` for order n. Requires BLOCK_ORDER_MIN <= n <= 12.
-void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout);
+// The layout of order n, built at the first call and kept. Requires
+// BLOCK_ORDER_MIN <= n <= 12.
+const TermBlockLayout& termBlockLayout(std::int32_t n);
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_
