@@ -6,7 +6,8 @@
 //
 // A kernel writes, for each lane, the sum of the lane's terms over the
 // blocks of the parts it takes, each term signed as term_blocks.cpp says
-// but for the lane's own sign (-1)^(q + r), which its caller applies.
+// but for the lane's own sign (-1)^(q + r + t + 1), which its caller
+// applies.
 #ifndef QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_
 #define QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_
 
