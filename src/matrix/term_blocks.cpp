@@ -164,23 +164,12 @@ void takeParts(void* context) {
   SharedWalk& walk = *static_cast<SharedWalk*>(context);
   std::uint32_t laneSums[BLOCK_LANES_MAX];
   walk.sumLanes(walk.matrix, *walk.layout, walk.parts, laneSums);
-  const std::int32_t n = walk.layout->n;
   std::uint32_t sum = 0;
-  std::int32_t lane = 0;
-  for (std::int32_t q = 1; q <= n - 3; ++q) {
-    for (std::int32_t r = 1; r <= n - 4; ++r) {
-      for (std::int32_t t = 1; t <= n - 5; ++t) {
-        const std::uint32_t laneSum = laneSums[lane++];
-        sum += (q + r + t) % 2 == 1 ? laneSum : 0u - laneSum;
-      }
-    }
+  for (std::int32_t lane = 0; lane < walk.layout->lanes; ++lane) {
+    sum += walk.layout->oddLane[lane] ? 0u - laneSums[lane] : laneSums[lane];
   }
   walk.threadSums[walk.nextThread.fetch_add(1, std::memory_order_relaxed)] = sum;
 }
-
-}  // namespace
-
-namespace {
 
 // Fills `layout` for order n.
 void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
@@ -195,6 +184,7 @@ void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
       const std::int32_t r = lane / (n - 5) % (n - 4) + 1;
       const std::int32_t q = lane / ((n - 5) * (n - 4)) + 1;
       layout.heldAt[s][lane] = heldAt(s, q, r, t);
+      layout.oddLane[lane] = (q + r + t) % 2 == 0;
     }
   }
 }
