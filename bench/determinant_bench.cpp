@@ -19,6 +19,8 @@
 #include "matrix/term_blocks.h"
 #include "support/reference_walk.h"
 
+namespace quadrixel {
+
 namespace {
 
 // A square record of order n with wide random entries; the walk's cost does
@@ -162,7 +164,7 @@ void Adjoint(benchmark::State& state) {
   state.counters["threads"] = threads;
   countSteps(state, static_cast<double>(n) * n * factorial(n - 1));
 }
-// Threads 0 stands for every hardware thread, as adjointMatrix uses.
+// Threads 0 stands for every hardware thread.
 BENCHMARK(Adjoint)
     ->ArgNames({"n", "threads"})
     ->ArgsProduct({{9, 10, 11}, {1, 0}})
@@ -170,3 +172,5 @@ BENCHMARK(Adjoint)
     ->UseRealTime();
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -8,6 +8,8 @@
 #include "matrix/exact_range.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 constexpr int N = 12;
@@ -71,3 +73,5 @@ void BM_Order12DeterminantTooLarge(benchmark::State& state) {
 BENCHMARK(BM_Order12DeterminantTooLarge);
 
 }  // namespace
+
+}  // namespace quadrixel

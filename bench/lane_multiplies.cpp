@@ -6,9 +6,13 @@
 // measure, built from lane_multiplies_kernel.cpp with the kernel's flags.
 #include "lane_multiply_measures.h"
 
+namespace quadrixel {
+
 MultiplyChains multiplyChainsFor(const char* kernel) {
   for (const LaneMultiplyMeasure& measure : LANE_MULTIPLY_MEASURES) {
     if (std::strcmp(measure.kernel, kernel) == 0) return measure.chains;
   }
   return nullptr;
 }
+
+}  // namespace quadrixel

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace quadrixel {
+
 // Multiplies the lanes of a few vectors by one vector, `rounds` times, and
 // returns a sum of the products so that nothing can be left out;
 // `laneMultiplies` is set to the lanes multiplied in one round.
@@ -26,5 +28,7 @@ struct LaneMultiplyMeasure {
 // The measure for the kernel named `kernel` (as termKernels() names it), or
 // null where this build has none.
 MultiplyChains multiplyChainsFor(const char* kernel);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_BENCH_LANE_MULTIPLIES_H_

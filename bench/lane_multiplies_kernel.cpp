@@ -7,6 +7,8 @@
 #include "lane_multiplies.h"
 #include "matrix/term_blocks_kernel.h"
 
+namespace quadrixel {
+
 namespace {
 
 #if defined(__AVX512F__)
@@ -42,3 +44,5 @@ std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seed, std::int64_t rounds, int
   *laneMultiplies = CHAINS * WIDTH;
   return total;
 }
+
+}  // namespace quadrixel

@@ -7,6 +7,8 @@
 #include "app/program.h"
 #include "support/reference_walk.h"
 
+namespace quadrixel {
+
 namespace {
 
 std::int32_t stepByStepDeterminant(const std::int32_t* matrix) {
@@ -20,6 +22,9 @@ std::int32_t stepByStepAdjoint(const std::int32_t* matrix, std::int32_t* adjoint
 
 }  // namespace
 
+}  // namespace quadrixel
+
 int main(int argc, char** argv) {
-  return runProgram(argc, argv, {stepByStepDeterminant, stepByStepAdjoint});
+  return quadrixel::runProgram(argc, argv,
+                               {quadrixel::stepByStepDeterminant, quadrixel::stepByStepAdjoint});
 }

@@ -12,7 +12,7 @@
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string fault = FUZZ_HARNESS(data, size);
+  const std::string fault = quadrixel::FUZZ_HARNESS(data, size);
   if (!fault.empty()) {
     std::fprintf(stderr, "fault: %s\n", fault.c_str());
     std::abort();

@@ -19,6 +19,8 @@
 #include "matrix/matrix_record.h"
 #include "support/temp_directory.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Filler of every buffer element that the unit under test should not write.
@@ -181,3 +183,5 @@ std::string fuzzInverseDialogue(const std::uint8_t* data, std::size_t size) {
   if (status != 0) return "exit status " + std::to_string(status) + " with a working output";
   return "";
 }
+
+}  // namespace quadrixel

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace quadrixel {
+
 // Parts one fuzz input is split into.
 struct FuzzInput {
   std::string_view console;   // what the user types
@@ -59,5 +61,7 @@ std::string fuzzDataFileReader(const std::uint8_t* data, std::size_t size);
 // the walk over all permutations of a large order takes a long while under
 // the fuzzer; the data file reader's own target covers large entries.
 std::string fuzzInverseDialogue(const std::uint8_t* data, std::size_t size);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_FUZZ_HARNESSES_H_

@@ -5,6 +5,8 @@
 
 #include "io/data_file_reader.h"
 
+namespace quadrixel {
+
 #ifndef QUADRIXEL_VERSION
 #error "the build defines QUADRIXEL_VERSION, the version of the project() line"
 #endif
@@ -89,3 +91,5 @@ int answerRequest(const CommandLine& line, std::ostream& out, std::ostream& err)
   out.flush();
   return out ? 0 : 1;
 }
+
+}  // namespace quadrixel

@@ -14,6 +14,8 @@
 
 #include <iostream>
 
+namespace quadrixel {
+
 // What a command line asks for.
 enum class Request { kDialogue, kHelp, kVersion, kUsageError };
 
@@ -35,5 +37,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 // the usage error on `err`. Returns the exit status: 0, 1 when `out` could
 // not be written, 2 for a usage error.
 int answerRequest(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_APP_COMMAND_LINE_H_

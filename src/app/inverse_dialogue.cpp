@@ -8,6 +8,8 @@
 #include "io/display.h"
 #include "io/keyboard_entry.h"
 
+namespace quadrixel {
+
 namespace {
 
 enum class Source { kKeyboard, kFile, kNone };
@@ -110,3 +112,5 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
   if (verdict == ReportVerdict::kCheckFailed) return CHECK_FAILED_STATUS;
   return out ? 0 : 1;
 }
+
+}  // namespace quadrixel

@@ -14,6 +14,8 @@
 
 #include "matrix/arithmetic.h"
 
+namespace quadrixel {
+
 // Runs the dialogue once on `in` and `out`, reporting what `arithmetic`
 // computes, using `given` for the matrix read; `given` must hold
 // MATRIX_BUFFER_INTS elements, and neither pointer of `arithmetic` may be
@@ -23,5 +25,7 @@
 int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
                        const char* dataFile, std::istream& in = std::cin,
                        std::ostream& out = std::cout);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_APP_INVERSE_DIALOGUE_H_

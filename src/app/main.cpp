@@ -4,4 +4,6 @@
 #include "app/program.h"
 #include "matrix/adjoint.h"
 
-int main(int argc, char** argv) { return runProgram(argc, argv, WALK_ARITHMETIC); }
+int main(int argc, char** argv) {
+  return quadrixel::runProgram(argc, argv, quadrixel::WALK_ARITHMETIC);
+}

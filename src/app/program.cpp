@@ -6,6 +6,8 @@
 #include "app/inverse_dialogue.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 int runProgram(int argc, char** argv, const MatrixArithmetic& arithmetic) {
   // The console streams are used only through the C++ streams, in order.
   std::ios::sync_with_stdio(false);
@@ -14,3 +16,5 @@ int runProgram(int argc, char** argv, const MatrixArithmetic& arithmetic) {
   static MatrixBuffer given;
   return runInverseDialogue(arithmetic, given, line.dataFile, std::cin, std::cout);
 }
+
+}  // namespace quadrixel

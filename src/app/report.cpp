@@ -4,6 +4,8 @@
 
 #include "matrix/exact_range.h"
 
+namespace quadrixel {
+
 namespace {
 
 // A report of `verdict` alone, with no values.
@@ -47,3 +49,5 @@ Report decideReport(const std::int32_t* given, const MatrixArithmetic& arithmeti
   if (!isExactAdjoint(given, report.adjoint, exact)) return refusal(ReportVerdict::kCheckFailed);
   return report;
 }
+
+}  // namespace quadrixel

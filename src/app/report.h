@@ -16,6 +16,8 @@
 #include "matrix/arithmetic.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 enum class ReportVerdict {
   kNotSquare,
   kOrderAbove12,  // square, of an order above MAX_WALK_ORDER
@@ -44,5 +46,7 @@ struct Report {
 // which are called only on a square matrix whose exact values fit. Neither
 // pointer of `arithmetic` may be null.
 Report decideReport(const std::int32_t* given, const MatrixArithmetic& arithmetic);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_APP_REPORT_H_

@@ -2,6 +2,8 @@
 
 #include "io/digit_runs.h"
 
+namespace quadrixel {
+
 namespace {
 
 using Traits = std::istream::traits_type;
@@ -48,3 +50,5 @@ void dropRestOfLine(std::istream& in) {
   for (int c = in.get(); c != Traits::eof() && c != '\n'; c = in.get()) {
   }
 }
+
+}  // namespace quadrixel

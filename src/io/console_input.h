@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <iostream>
 
+namespace quadrixel {
+
 enum class ScanStatus {
   kNumber,      // a number was read into *value
   kNoNumber,    // the next character cannot start a number; it is left unread
@@ -32,5 +34,7 @@ int readCharacter(std::istream& in);
 
 // Reads and drops characters up to and including the next line end.
 void dropRestOfLine(std::istream& in);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_CONSOLE_INPUT_H_

@@ -11,6 +11,8 @@
 #include "io/entry_parser.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Characters fetched from the data file by one read.
@@ -266,3 +268,5 @@ std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in, std::ost
   std::copy(parsed, parsed + used, matrix);
   return matrix[0];
 }
+
+}  // namespace quadrixel

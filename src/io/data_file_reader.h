@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <iostream>
 
+namespace quadrixel {
+
 // The data file that the program reads when its command line names none,
 // looked for in the current directory.
 inline constexpr const char* DATA_FILE_NAME = "MatrixDataFile2.txt";
@@ -37,5 +39,7 @@ inline constexpr int ENTRY_BODY_CHARS = 1000;
 // `matrix` must hold MATRIX_BUFFER_INTS elements.
 std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in = std::cin,
                                 std::ostream& out = std::cout, const char* path = DATA_FILE_NAME);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_DATA_FILE_READER_H_

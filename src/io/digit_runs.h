@@ -10,6 +10,8 @@
 #include <cassert>
 #include <cstdint>
 
+namespace quadrixel {
+
 // The value at which a digit run stops growing.
 inline constexpr std::int64_t DIGIT_RUN_CEILING = 10'000'000'000;
 
@@ -23,5 +25,7 @@ inline std::int64_t appendDigit(std::int64_t value, int c) {
   const std::int64_t grown = value * 10 + (c - '0');
   return grown < DIGIT_RUN_CEILING ? grown : DIGIT_RUN_CEILING;
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_DIGIT_RUNS_H_

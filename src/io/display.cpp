@@ -4,6 +4,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Field width that printMatrix uses for `matrix`. Requires a record whose
@@ -40,3 +42,5 @@ void printMatrix(const std::int32_t* matrix, std::ostream& out) {
     out << '\n';
   }
 }
+
+}  // namespace quadrixel

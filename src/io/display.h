@@ -11,9 +11,13 @@
 #include <cstdint>
 #include <iostream>
 
+namespace quadrixel {
+
 // Writes each row of `matrix` to `out` as one line, entries right-aligned in
 // the common field width. A row count of 0 or below prints nothing; a row
 // with no columns is an empty line. The record is not changed.
 void printMatrix(const std::int32_t* matrix, std::ostream& out = std::cout);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_DISPLAY_H_

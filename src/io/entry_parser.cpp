@@ -5,6 +5,8 @@
 #include "io/digit_runs.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Most rows of a matrix entry, as many as a record has room for entries:
@@ -57,3 +59,5 @@ EntryParse parseMatrixEntry(const char* body, int length, std::int32_t* record) 
   record[entries + 1] = MATRIX_END;
   return EntryParse::kMatrix;
 }
+
+}  // namespace quadrixel

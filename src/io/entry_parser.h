@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace quadrixel {
+
 enum class EntryParse {
   kMatrix,         // the record holds the matrix and MATRIX_END
   kTooFewNumbers,  // no size code, or fewer numbers than it calls for
@@ -27,5 +29,7 @@ enum class EntryParse {
 // the numbers, then MATRIX_END. `record` must hold MATRIX_BUFFER_INTS
 // elements; it is written in part even when the body is refused.
 EntryParse parseMatrixEntry(const char* body, int length, std::int32_t* record);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_ENTRY_PARSER_H_

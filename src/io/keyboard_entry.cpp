@@ -3,6 +3,8 @@
 #include "io/console_input.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 enum class ShapeAnswer { kShape, kMalformed, kEndOfInput };
@@ -103,3 +105,5 @@ void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream
   }
   matrix[next] = MATRIX_END;
 }
+
+}  // namespace quadrixel

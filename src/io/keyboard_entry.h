@@ -17,11 +17,15 @@
 #include <cstdint>
 #include <iostream>
 
+namespace quadrixel {
+
 // Reads one matrix from `in` into `matrix`, prompting on `out`: size code,
 // entries, then MATRIX_END. The answer 0x0, or the end of the input, leaves
 // the empty record (size code 0, then MATRIX_END). `matrix` must hold at
 // least 146 elements (a 12 x 12 record with its marker).
 void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in = std::cin,
                             std::ostream& out = std::cout);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_KEYBOARD_ENTRY_H_

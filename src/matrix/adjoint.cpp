@@ -8,6 +8,8 @@
 #include "matrix/matrix_record.h"
 #include "matrix/work_sharing.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Elements in the working record of one minor: its size code and its
@@ -79,15 +81,9 @@ std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* 
   return adjoint[0];
 }
 
-std::int32_t adjointOfSquare(const std::int32_t* matrix, std::int32_t* adjoint) {
+std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint) {
   return adjointMatrixWithThreads(matrix, adjoint,
                                   static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint, std::ostream& out) {
-  if (!isSquare(matrix)) {
-    out << "Error: Matrix not square\n";
-    return MATRIX_END;
-  }
-  return adjointOfSquare(matrix, adjoint);
-}
+}  // namespace quadrixel

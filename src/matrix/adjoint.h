@@ -12,25 +12,19 @@
 #define QUADRIXEL_MATRIX_ADJOINT_H_
 
 #include <cstdint>
-#include <iostream>
 
 #include "matrix/arithmetic.h"
 #include "matrix/determinant.h"
 
-// Writes the adjoint of `matrix` into `adjoint` (size code and n*n entries,
-// no end marker) and returns its size code. A matrix that is not square is
-// refused: the line "Error: Matrix not square" goes to `out`, MATRIX_END is
-// returned and `adjoint` is untouched. Otherwise as adjointOfSquare.
-std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint,
-                           std::ostream& out = std::cout);
+namespace quadrixel {
 
 // Writes the adjoint of the square record `matrix` into `adjoint` (size code
 // and n*n entries, no end marker) and returns its size code. Requires order
 // 0 .. 12; `adjoint` must not alias `matrix`. Uses every hardware thread
 // (one when their number is unknown).
-std::int32_t adjointOfSquare(const std::int32_t* matrix, std::int32_t* adjoint);
+std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint);
 
-// adjointOfSquare with the cofactors shared among `threads` threads, counting
+// adjointMatrix with the cofactors shared among `threads` threads, counting
 // the caller's own: as many as workThreads (work_sharing.h) allows for n*n
 // cofactors, and 1 for orders below 6, whose cofactors cost less than a
 // thread's start.
@@ -38,6 +32,8 @@ std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* 
                                       int threads);
 
 // The program's own arithmetic: the walk's determinant and adjoint.
-inline constexpr MatrixArithmetic WALK_ARITHMETIC{determinant, adjointOfSquare};
+inline constexpr MatrixArithmetic WALK_ARITHMETIC{determinant, adjointMatrix};
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_ADJOINT_H_

@@ -8,14 +8,18 @@
 
 #include <cstdint>
 
+namespace quadrixel {
+
 struct MatrixArithmetic {
   // Returns the determinant of a square record of order 0 .. 12, wrapped to
   // 32 bits, as determinant (determinant.h) does.
   std::int32_t (*determinant)(const std::int32_t* matrix);
   // Writes the adjoint of a square record of order 0 .. 12 into `adjoint`,
   // its size code and n*n entries, and returns the size code, as
-  // adjointOfSquare (adjoint.h) does.
+  // adjointMatrix (adjoint.h) does.
   std::int32_t (*adjoint)(const std::int32_t* matrix, std::int32_t* adjoint);
 };
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_ARITHMETIC_H_

@@ -18,6 +18,8 @@
 #include "matrix/permutation_walk.h"
 #include "matrix/term_blocks.h"
 
+namespace quadrixel {
+
 namespace {
 
 // The least order whose walk is shared among threads: below it a walk costs
@@ -61,3 +63,5 @@ std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads) {
 std::int32_t determinant(const std::int32_t* matrix) {
   return determinantWithThreads(matrix, static_cast<int>(std::thread::hardware_concurrency()));
 }
+
+}  // namespace quadrixel

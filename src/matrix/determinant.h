@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace quadrixel {
+
 // Returns the determinant of the square record `matrix`, wrapped to 32 bits.
 // The order n is the column count; the row count is not read. Requires
 // order 0 .. 12; order 0 gives 1, the empty product. Reads only elements
@@ -20,5 +22,7 @@ std::int32_t determinant(const std::int32_t* matrix);
 // caller walks alone. `threads` is clamped as workThreads (work_sharing.h)
 // clamps it.
 std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_DETERMINANT_H_

@@ -31,6 +31,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 constexpr int PRIME_COUNT = 7;
@@ -315,3 +317,5 @@ ExactRange checkExactRange(const std::int32_t* matrix) {
   }
   return range;
 }
+
+}  // namespace quadrixel

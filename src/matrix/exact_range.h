@@ -15,6 +15,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 // The verdict on the true determinant and cofactors of a square matrix.
 enum class ExactVerdict {
   kFits,                 // the determinant is not 0, and it and every cofactor fit
@@ -52,5 +54,7 @@ inline std::int32_t exactAdjointEntry(const ExactRange& range, int i) {
   assert(i >= 0 && i < MAX_WALK_ORDER * MAX_WALK_ORDER);
   return range.adjoint[i];
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_EXACT_RANGE_H_

@@ -11,6 +11,8 @@
 #define QUADRIXEL_READS_CPUID 0
 #endif
 
+namespace quadrixel {
+
 namespace {
 
 // Bits of CPUID.(EAX=1):ECX.
@@ -80,3 +82,5 @@ const InstructionSets& processorInstructionSets() {
   static const InstructionSets sets = decideInstructionSets(readProcessorWords());
   return sets;
 }
+
+}  // namespace quadrixel

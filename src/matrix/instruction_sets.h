@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace quadrixel {
+
 // The words that the decision reads. A leaf that the processor does not
 // have reads as zero, and so does XCR0 unless leaf 1 says that the
 // operating system has enabled XSAVE (OSXSAVE).
@@ -38,5 +40,7 @@ ProcessorWords readProcessorWords();
 
 // decideInstructionSets(readProcessorWords()), read once and kept.
 const InstructionSets& processorInstructionSets();
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_INSTRUCTION_SETS_H_

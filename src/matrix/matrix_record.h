@@ -14,6 +14,8 @@
 #include <cassert>
 #include <cstdint>
 
+namespace quadrixel {
+
 // Elements in a full record: the size code, up to 999 entries and the marker.
 inline constexpr int MATRIX_BUFFER_INTS = 1001;
 // Most entries a record can hold beside its size code and end marker.
@@ -46,5 +48,7 @@ inline std::int32_t matrixColumns(const std::int32_t* matrix) { return matrix[0]
 inline bool isSquare(const std::int32_t* matrix) {
   return matrixRows(matrix) == matrixColumns(matrix);
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_MATRIX_RECORD_H_

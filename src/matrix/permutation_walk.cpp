@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace quadrixel {
+
 namespace {
 
 // Fresh copies of these start every walk; they are never written.
@@ -62,3 +64,5 @@ std::int32_t walkStep(PermutationWalk& walk) {
   walk.odd = 1 - walk.odd;
   return k;
 }
+
+}  // namespace quadrixel

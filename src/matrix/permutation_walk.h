@@ -25,6 +25,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 // Entries in each of the walk's tables perm, counter and direction; they are
 // indexed from 1 (index 0 is never used).
 inline constexpr int PERM_TABLE_INTS = 14;
@@ -49,5 +51,7 @@ void startWalk(PermutationWalk& walk, std::int32_t n);
 // order 0 or 1 leaves the identity as it is and returns 0. Requires
 // walk.stepsLeft > 0.
 std::int32_t walkStep(PermutationWalk& walk);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_PERMUTATION_WALK_H_

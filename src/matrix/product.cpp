@@ -4,6 +4,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std::int32_t* product,
                               std::ostream& out) {
   assert(product != a && product != b);
@@ -37,3 +39,5 @@ std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std:
   product[next] = MATRIX_END;
   return product[0];
 }
+
+}  // namespace quadrixel

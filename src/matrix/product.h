@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iostream>
 
+namespace quadrixel {
+
 // Writes a * b into `product` (size code, entries, MATRIX_END) and returns
 // its size code. Refuses, printing two lines to `out` starting with "ERROR:",
 // returning 0 and leaving `product` untouched, when b's rows differ from a's
@@ -14,5 +16,7 @@
 // `product` must be a third buffer, distinct from `a` and `b`.
 std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std::int32_t* product,
                               std::ostream& out = std::cout);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_PRODUCT_H_

@@ -106,6 +106,8 @@
 #include "term_kernels_built.h"
 #define TERM_KERNEL_ENTRY(name) TERM_KERNEL_ENTRY_##name
 
+namespace quadrixel {
+
 namespace {
 
 // The kernels, fastest first; the portable one, which every processor runs,
@@ -231,3 +233,5 @@ std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kern
   for (std::int32_t thread = 0; thread < ran; ++thread) sum += walk.threadSums[thread];
   return sum;
 }
+
+}  // namespace quadrixel

@@ -17,6 +17,8 @@
 
 #include "matrix/work_sharing.h"
 
+namespace quadrixel {
+
 struct TermBlockLayout;
 
 // The least order that is walked in blocks.
@@ -65,5 +67,7 @@ const TermKernel& fastestTermKernel();
 // and termKernelAvailable(kernel).
 std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel,
                               int threads = 1);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_H_

@@ -7,7 +7,11 @@
 #error "term_blocks_avx2.cpp must be compiled for AVX2"
 #endif
 
+namespace quadrixel {
+
 void sumTermLanesAvx2(const std::int32_t* matrix, const TermBlockLayout& layout,
                       const WalkParts& parts, std::uint32_t* laneSums) {
   sumTermLanesOf<LaneVector<8>>(matrix, layout, parts, laneSums);
 }
+
+}  // namespace quadrixel

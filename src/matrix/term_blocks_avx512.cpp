@@ -7,7 +7,11 @@
 #error "term_blocks_avx512.cpp must be compiled for AVX-512F"
 #endif
 
+namespace quadrixel {
+
 void sumTermLanesAvx512(const std::int32_t* matrix, const TermBlockLayout& layout,
                         const WalkParts& parts, std::uint32_t* laneSums) {
   sumTermLanesOf<LaneVector<16>>(matrix, layout, parts, laneSums);
 }
+
+}  // namespace quadrixel

@@ -19,6 +19,8 @@
 #include "matrix/term_blocks.h"
 #include "matrix/term_blocks_layout.h"
 
+namespace quadrixel {
+
 namespace {
 
 // Lanes held in a plain array, in standard C++: the form for a compiler
@@ -720,5 +722,7 @@ void sumTermLanesOf(const std::int32_t* matrix, const TermBlockLayout& layout,
 }
 
 }  // namespace
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_KERNEL_H_

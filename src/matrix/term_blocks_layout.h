@@ -15,6 +15,8 @@
 
 #include "matrix/term_blocks.h"
 
+namespace quadrixel {
+
 // Most lanes of a block: (12 - 3) * (12 - 4) * (12 - 5) lanes (q, r, t),
 // rounded up to a multiple of sixteen, the widest vectors.
 inline constexpr int BLOCK_LANES_MAX = 512;
@@ -37,5 +39,7 @@ struct TermBlockLayout {
 // The layout of order n, built at the first call and kept. Requires
 // BLOCK_ORDER_MIN <= n <= 12.
 const TermBlockLayout& termBlockLayout(std::int32_t n);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_TERM_BLOCKS_LAYOUT_H_

@@ -4,7 +4,11 @@
 // vectors loses at most two padding lanes of a block).
 #include "matrix/term_blocks_kernel.h"
 
+namespace quadrixel {
+
 void sumTermLanesPortable(const std::int32_t* matrix, const TermBlockLayout& layout,
                           const WalkParts& parts, std::uint32_t* laneSums) {
   sumTermLanesOf<LaneVector<4>>(matrix, layout, parts, laneSums);
 }
+
+}  // namespace quadrixel

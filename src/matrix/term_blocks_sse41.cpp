@@ -7,7 +7,11 @@
 #error "term_blocks_sse41.cpp must be compiled for SSE4.1"
 #endif
 
+namespace quadrixel {
+
 void sumTermLanesSse41(const std::int32_t* matrix, const TermBlockLayout& layout,
                        const WalkParts& parts, std::uint32_t* laneSums) {
   sumTermLanesOf<LaneVector<4>>(matrix, layout, parts, laneSums);
 }
+
+}  // namespace quadrixel

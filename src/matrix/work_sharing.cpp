@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+namespace quadrixel {
+
 namespace {
 
 // How long a helper sleeps before it starts on its work. A new thread is
@@ -60,3 +62,5 @@ void runOnThreads(int threads, void (*work)(void* context), void* context,
   work(context);
   for (int t = 0; t < started; ++t) helpers[t].join();
 }
+
+}  // namespace quadrixel

@@ -1,3 +1,5 @@
+
+namespace quadrixel {
 // One piece of work run on several threads at once, for the walks that are
 // shared among the processor's cores (the cofactors of the adjoint, the
 // parts of a large determinant).
@@ -31,5 +33,7 @@ int workThreads(int threads, int items = WORK_THREADS_MAX);
 // null.
 void runOnThreads(int threads, void (*work)(void* context), void* context,
                   ThreadStartHook beforeStart = nullptr);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_MATRIX_WORK_SHARING_H_

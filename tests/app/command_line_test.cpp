@@ -17,6 +17,8 @@
 #include "support/temp_directory.h"
 #include "support/transcript_cases.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -126,3 +128,5 @@ TEST(CommandLine, ProgramAnswersEachCommandLine) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

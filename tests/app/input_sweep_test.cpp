@@ -37,6 +37,8 @@
 #include "support/transcript_cases.h"
 #include "support/watchdog.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputSweep, testing::ValuesIn(transcriptCaseName
                          transcriptTestName);
 
 }  // namespace
+
+}  // namespace quadrixel

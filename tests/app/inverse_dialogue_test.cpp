@@ -13,6 +13,8 @@
 #include "matrix/determinant.h"
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 namespace {
 
 std::int32_t determinantOffByOne(const std::int32_t* matrix) {
@@ -23,7 +25,7 @@ TEST(RunInverseDialogue, FailedCheckIsRefusedWithStatusThree) {
   const std::string input = "K\n2x2\n4\n7\n2\n6\n\n";
   std::string outputs[2];
   int statuses[2];
-  const MatrixArithmetic arithmetics[2] = {WALK_ARITHMETIC, {determinantOffByOne, adjointOfSquare}};
+  const MatrixArithmetic arithmetics[2] = {WALK_ARITHMETIC, {determinantOffByOne, adjointMatrix}};
   for (int i = 0; i < 2; ++i) {
     MatrixBuffer given;
     std::istringstream in(input);
@@ -41,3 +43,5 @@ TEST(RunInverseDialogue, FailedCheckIsRefusedWithStatusThree) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -34,6 +34,8 @@
 #include "support/temp_directory.h"
 #include "support/transcript_cases.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -379,3 +381,5 @@ TEST(Oracle, ReportsAgreeWithPariGp) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

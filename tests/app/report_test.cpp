@@ -11,6 +11,8 @@
 #include "matrix/determinant.h"
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 // The walk's determinant, off by one.
@@ -20,7 +22,7 @@ std::int32_t determinantOffByOne(const std::int32_t* matrix) {
 
 // The walk's adjoint with entry i of its record off by one.
 std::int32_t adjointOffByOneAt(const std::int32_t* matrix, std::int32_t* adjoint, int i) {
-  const std::int32_t sizeCode = adjointOfSquare(matrix, adjoint);
+  const std::int32_t sizeCode = adjointMatrix(matrix, adjoint);
   adjoint[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(adjoint[i]) + 1u);
   return sizeCode;
 }
@@ -36,7 +38,7 @@ std::int32_t adjointOffLast(const std::int32_t* matrix, std::int32_t* adjoint) {
 
 // The walk's adjoint, under the size code of a record of one more row.
 std::int32_t adjointOfAnotherShape(const std::int32_t* matrix, std::int32_t* adjoint) {
-  adjoint[0] = adjointOfSquare(matrix, adjoint) + 100;
+  adjoint[0] = adjointMatrix(matrix, adjoint) + 100;
   return adjoint[0];
 }
 
@@ -53,10 +55,10 @@ TEST(DecideReport, ArithmeticThatFailsItsCheckIsNeverReported) {
   // clang-format off
   const Case cases[] = {
       {"the walk", WALK_ARITHMETIC, worked, ReportVerdict::kReport, 10, {202, 6, -7, -2, 4}},
-      {"determinant off by one", {determinantOffByOne, adjointOfSquare}, worked,
+      {"determinant off by one", {determinantOffByOne, adjointMatrix}, worked,
        ReportVerdict::kCheckFailed, 0, {}},
       // Determinant -1 becomes 0, which must not be taken for singular.
-      {"determinant off by one to 0", {determinantOffByOne, adjointOfSquare},
+      {"determinant off by one to 0", {determinantOffByOne, adjointMatrix},
        makeRecord(2, 2, {1, 2, 1, 1}), ReportVerdict::kCheckFailed, 0, {}},
       {"adjoint off in its first entry", {determinant, adjointOffFirst}, worked,
        ReportVerdict::kCheckFailed, 0, {}},
@@ -78,3 +80,5 @@ TEST(DecideReport, ArithmeticThatFailsItsCheckIsNeverReported) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -9,6 +9,8 @@
 #include "matrix/exact_range.h"
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 TEST(SampleDataFile, EntriesShowEachRoad) {
@@ -38,3 +40,5 @@ TEST(SampleDataFile, EntriesShowEachRoad) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

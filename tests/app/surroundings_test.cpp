@@ -38,6 +38,8 @@
 #include "support/temp_directory.h"
 #include "support/transcript_cases.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -331,3 +333,5 @@ TEST(Surroundings, DataFileThatFailsWhenReadAgain) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

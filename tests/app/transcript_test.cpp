@@ -16,6 +16,8 @@
 #include "support/temp_directory.h"
 #include "support/transcript_cases.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, Transcript, testing::ValuesIn(transcriptCaseName
                          transcriptTestName);
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -14,6 +14,8 @@
 
 #include "harnesses.h"
 
+namespace quadrixel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(FuzzInput, CountsDigitRuns) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -11,6 +11,8 @@
 #include "support/record_builder.h"
 #include "support/temp_directory.h"
 
+namespace quadrixel {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,3 +228,5 @@ TEST_F(ReadMatrixFromFile, FileThatCannotBeOpenedOrRead) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

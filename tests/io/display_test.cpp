@@ -6,6 +6,8 @@
 
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 TEST(PrintMatrix, RowsInOneCommonWidth) {
@@ -39,3 +41,5 @@ TEST(PrintMatrix, RowsInOneCommonWidth) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -7,6 +7,8 @@
 
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 const std::string PROMPT = "Enter size of matrix ROWSxCOLUMNS (0x0 termimates input)  \n";
@@ -89,3 +91,5 @@ TEST(ReadMatrixFromKeyboard, Dialogues) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

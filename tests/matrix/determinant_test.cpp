@@ -6,6 +6,8 @@
 #include "support/record_builder.h"
 #include "support/reference_walk.h"
 
+namespace quadrixel {
+
 namespace {
 
 struct DeterminantCase {
@@ -74,3 +76,5 @@ TEST(Determinant, MatchesStepByStepWalkOnRandomMatrices) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -12,6 +12,8 @@
 #include "support/big_adjoint.h"
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 constexpr std::int32_t MIN32 = INT32_MIN;
@@ -299,3 +301,5 @@ TEST(CheckExactRange, AgreesWithBigIntegersOnRandomMatrices) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

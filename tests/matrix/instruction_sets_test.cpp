@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+namespace quadrixel {
+
 namespace {
 
 std::string describe(const InstructionSets& sets) {
@@ -109,3 +111,5 @@ TEST(InstructionSets, ReadAsLinuxShowsThem) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

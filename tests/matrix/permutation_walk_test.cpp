@@ -8,6 +8,8 @@
 #include "support/record_builder.h"
 #include "support/reference_walk.h"
 
+namespace quadrixel {
+
 namespace {
 
 // The swap positions of a whole walk of order n.
@@ -67,3 +69,5 @@ TEST(PermutationWalk, VisitsEveryPermutationOnceWithItsParityAndEndsOnTheIdentit
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -6,6 +6,8 @@
 
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 namespace {
 
 TEST(MultiplyMatrices, ConformableShapes) {
@@ -75,3 +77,5 @@ TEST(MultiplyMatrices, RefusalsLeaveTheResultUntouched) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

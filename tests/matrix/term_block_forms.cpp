@@ -8,6 +8,8 @@
 
 #include "matrix/term_blocks_kernel.h"
 
+namespace quadrixel {
+
 namespace {
 
 constexpr TermKernel FORMS[] = {
@@ -22,3 +24,5 @@ constexpr TermKernel FORMS[] = {
 }  // namespace
 
 std::span<const TermKernel> termBlockForms() { return FORMS; }
+
+}  // namespace quadrixel

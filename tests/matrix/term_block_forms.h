@@ -7,6 +7,10 @@
 
 #include "matrix/term_blocks.h"
 
+namespace quadrixel {
+
 std::span<const TermKernel> termBlockForms();
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_MATRIX_TERM_BLOCK_FORMS_H_

@@ -13,6 +13,8 @@
 #include "matrix/term_block_forms.h"
 #endif
 
+namespace quadrixel {
+
 // Names a kernel in test output.
 void PrintTo(const TermKernel& kernel, std::ostream* out) { *out << kernel.name; }
 
@@ -115,3 +117,5 @@ TEST(TermBlocksDeathTest, OrdersOutsideSixToTwelveFailTheAssertion) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+namespace quadrixel {
+
 namespace {
 
 void countRun(void* context) { static_cast<std::atomic<int>*>(context)->fetch_add(1); }
@@ -45,3 +47,5 @@ TEST(RunOnThreads, AThreadThatCannotStartIsDoneWithout) {
 }
 
 }  // namespace
+
+}  // namespace quadrixel

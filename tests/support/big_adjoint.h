@@ -18,6 +18,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 inline constexpr int BIG_LIMBS = 18;  // 576 bits
 
 // A signed integer of BIG_LIMBS 32-bit limbs, least significant first, in
@@ -147,5 +149,7 @@ inline BigAdjoint exactAdjoint(const std::int32_t* matrix) {
   }
   return result;
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_BIG_ADJOINT_H_

@@ -33,6 +33,8 @@
 
 #include "program_emulator.h"
 
+namespace quadrixel {
+
 // Where the child's standard streams come from and go to. An empty path
 // leaves that stream closed.
 struct ProgramSurroundings {
@@ -196,5 +198,7 @@ inline ProgramOutcome runBuiltProgram(const std::string& program,
   words.insert(words.end(), arguments.begin(), arguments.end());
   return runCommand(words, surroundings);
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_PROGRAM_RUN_H_

@@ -8,6 +8,8 @@
 
 #include "support/record_builder.h"
 
+namespace quadrixel {
+
 // How large the entries of a random matrix are.
 enum class EntrySize {
   kSmall,  // -3 .. 3: many zeros, products and sums that mostly fit
@@ -24,5 +26,7 @@ inline Record randomSquareRecord(std::int32_t n, EntrySize size, std::mt19937& r
   record[n * n + 1] = MATRIX_END;
   return record;
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_RANDOM_MATRIX_H_

@@ -9,6 +9,8 @@
 
 #include "matrix/matrix_record.h"
 
+namespace quadrixel {
+
 using Record = std::array<std::int32_t, MATRIX_BUFFER_INTS>;
 
 // A record of the given shape holding `entries` row by row, then
@@ -29,5 +31,7 @@ inline std::vector<std::int32_t> entriesOf(const Record& record) {
   const std::int32_t count = matrixRows(record.data()) * matrixColumns(record.data());
   return std::vector<std::int32_t>(record.begin() + 1, record.begin() + 1 + count);
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_RECORD_BUILDER_H_

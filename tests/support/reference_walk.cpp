@@ -1,5 +1,7 @@
 #include "support/reference_walk.h"
 
+namespace quadrixel {
+
 namespace {
 
 constexpr int ORDER_MAX = 13;
@@ -73,3 +75,5 @@ void referenceAdjoint(const std::int32_t* matrix, std::int32_t* adjoint) {
     }
   }
 }
+
+}  // namespace quadrixel

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quadrixel {
+
 // Returns the determinant of the square record `matrix` (order 0 .. 12),
 // wrapped to 32 bits; order 0 gives 1. When `swaps` is given, the position k
 // of every step's swap (of positions k and k + 1, counted from 1) is
@@ -28,5 +30,7 @@ std::int32_t referenceDeterminant(const std::int32_t* matrix,
 // record `matrix` (order 1 .. 13) into `adjoint`, one referenceDeterminant
 // per cofactor.
 void referenceAdjoint(const std::int32_t* matrix, std::int32_t* adjoint);
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_REFERENCE_WALK_H_

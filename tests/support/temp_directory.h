@@ -22,6 +22,8 @@
 #include <stdlib.h>
 #endif
 
+namespace quadrixel {
+
 // Makes a new directory in the temporary directory whose name starts with
 // `prefix` and returns its path; returns an empty path when none could be
 // made. Safe to call from several threads at once.
@@ -70,5 +72,7 @@ class TemporaryDirectory {
   std::filesystem::path path_;
   bool kept_ = false;
 };
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_TEMP_DIRECTORY_H_

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace quadrixel {
+
 // The dialogue's first three lines, which every run prints.
 inline const std::string DIALOGUE_MENU =
     "Where is the data for the matrix?\n"
@@ -51,5 +53,7 @@ inline std::string transcriptTestName(const testing::TestParamInfo<std::string>&
       '_');
   return name;
 }
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_TRANSCRIPT_CASES_H_

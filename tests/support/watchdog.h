@@ -18,6 +18,8 @@
 #include <thread>
 #include <utility>
 
+namespace quadrixel {
+
 class Watchdog {
  public:
   // Starts the clock: after `limit`, unless destroyed before, prints
@@ -53,5 +55,7 @@ class Watchdog {
   const std::string message_;
   std::thread thread_;  // last, so that it starts after everything above
 };
+
+}  // namespace quadrixel
 
 #endif  // QUADRIXEL_TESTS_SUPPORT_WATCHDOG_H_
