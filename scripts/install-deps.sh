@@ -14,6 +14,9 @@
 #   mingw           the MinGW-w64 cross compiler, for the Windows package
 #   cross-aarch64, cross-armhf, cross-i686, cross-riscv64, cross-s390x,
 #   cross-windows   a cross compiler and the emulator that runs its programs
+#   cross-aarch64-clang
+#                   Clang 19 with the aarch64 cross compiler's libraries,
+#                   LLVM 19's objdump and nm, and qemu-aarch64
 #   fresh-root      mmdebstrap, which makes a fresh Debian root file system
 #
 # Every tool is looked for itself, so nothing is installed that is already
@@ -94,6 +97,13 @@ EOF
     dpkg-shlibdeps) command -v dpkg-shlibdeps >/dev/null ;;
     man) command -v man >/dev/null ;;
     aarch64-g++) command -v aarch64-linux-gnu-g++ >/dev/null ;;
+    aarch64-clang)
+      links clang++-19 --target=aarch64-linux-gnu -std=c++20 -static -pthread <<'EOF'
+#include <thread>
+int main() { std::thread([] {}).join(); }
+EOF
+      ;;
+    llvm-19) command -v llvm-objdump-19 >/dev/null && command -v llvm-nm-19 >/dev/null ;;
     armhf-g++) command -v arm-linux-gnueabihf-g++ >/dev/null ;;
     i686-g++) command -v i686-linux-gnu-g++ >/dev/null ;;
     riscv64-g++) command -v riscv64-linux-gnu-g++ >/dev/null ;;
@@ -127,6 +137,7 @@ debian() {
     dpkg-shlibdeps) echo dpkg-dev ;;
     man) echo man-db ;;
     aarch64-g++) echo g++-aarch64-linux-gnu ;;
+    aarch64-clang) echo clang-19 g++-aarch64-linux-gnu ;;
     armhf-g++) echo g++-arm-linux-gnueabihf ;;
     i686-g++) echo g++-i686-linux-gnu ;;
     riscv64-g++) echo g++-riscv64-linux-gnu ;;
@@ -149,6 +160,8 @@ describe() {
     benchmark) echo "Google Benchmark" ;;
     dpkg-shlibdeps) echo "dpkg-shlibdeps (Debian's dpkg-dev)" ;;
     *-g++) echo "the cross compiler $(debian "$1")" ;;
+    aarch64-clang) echo "Clang 19 and the libraries of the cross compiler g++-aarch64-linux-gnu" ;;
+    llvm-19) echo "LLVM 19's llvm-objdump-19 and llvm-nm-19" ;;
     *) echo "$1" ;;
   esac
 }
@@ -162,6 +175,7 @@ for need in "$@"; do
     bench) requirements+=(cmake ninja cxx20 benchmark) ;;
     packages) requirements+=(cmake ninja cxx20 lintian mandoc dpkg-shlibdeps man) ;;
     cross-aarch64) requirements+=(cmake ninja aarch64-g++ qemu-aarch64) ;;
+    cross-aarch64-clang) requirements+=(cmake ninja aarch64-clang llvm-19 qemu-aarch64) ;;
     cross-armhf) requirements+=(cmake ninja armhf-g++ qemu-arm) ;;
     cross-i686) requirements+=(cmake ninja i686-g++ qemu-i386) ;;
     cross-riscv64) requirements+=(cmake ninja riscv64-g++ qemu-riscv64) ;;

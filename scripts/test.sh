@@ -10,8 +10,9 @@
 # lanes in plain arrays, the packages as a user installs them, both README
 # commands on a fresh Debian root file system
 # (scripts/fresh-machine-test.sh; it needs root), and last the builds for the
-# other platforms under their emulators (scripts/cross-test.sh; CROSS_TARGETS
-# names them, default all six, empty leaves them out).
+# other platforms under their emulators, 64-bit ARM both by GCC and by Clang
+# (scripts/cross-test.sh; CROSS_TARGETS names them, default all seven
+# targets, empty leaves them out).
 #
 # Every build here fails on a compiler warning, and each has a build folder
 # of its own (presets debug, tsan, strict, clang-release, portable), so that
@@ -20,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cross_targets=${CROSS_TARGETS-aarch64 armhf i686 riscv64 s390x windows}
+cross_targets=${CROSS_TARGETS-aarch64 aarch64-clang armhf i686 riscv64 s390x windows}
 needs=(test packages)
 [ "${FUZZ_SECONDS:-40}" = 0 ] || needs+=(fuzz)
 for target in $cross_targets; do needs+=("cross-$target"); done
