@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Fails when a C++ source of the project differs from what clang-format makes
 # of it under .clang-format; lists the files that do. With --fix, rewrites
-# them instead.
+# them instead. The sources are those that git tracks and those that it does
+# not track yet, such as a new file not added, but not those that .gitignore
+# leaves out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 format=${CLANG_FORMAT:-clang-format}
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+# A tracked file deleted but not yet committed is no source.
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' |
+  sort -u | while IFS= read -r file; do [ -e "$file" ] && printf '%s\n' "$file"; done)
 if [ "${1:-}" = --fix ]; then
   "$format" -i "${sources[@]}"
   exit 0

@@ -60,6 +60,10 @@ TEST(DecideReport, ArithmeticThatFailsItsCheckIsNeverReported) {
       // Determinant -1 becomes 0, which must not be taken for singular.
       {"determinant off by one to 0", {determinantOffByOne, adjointMatrix},
        makeRecord(2, 2, {1, 2, 1, 1}), ReportVerdict::kCheckFailed, 0, {}},
+      // Determinant 0 becomes 1: the exact values say singular, and the walk
+      // that contradicts them fails its check.
+      {"determinant of a singular matrix off by one", {determinantOffByOne, adjointMatrix},
+       makeRecord(2, 2, {1, 2, 2, 4}), ReportVerdict::kCheckFailed, 0, {}},
       {"adjoint off in its first entry", {determinant, adjointOffFirst}, worked,
        ReportVerdict::kCheckFailed, 0, {}},
       {"adjoint off in its last entry", {determinant, adjointOffLast},

@@ -2,9 +2,10 @@
 // but a transcript cannot hold: a data file that is a directory, that may
 // not be read, that is a named pipe, that shrinks while the user chooses an
 // entry or that fails when it is read again; a standard output that takes
-// nothing (/dev/full) or is closed, a closed standard input. Every run must
-// end by itself with nothing on standard error; a run that could not write
-// its output must end with a status other than 0.
+// nothing (/dev/full), is closed or is a pipe whose reader has gone, a
+// closed standard input. Every run must end with nothing on standard error,
+// and by itself but on a pipe whose reader has gone, where SIGPIPE ends it;
+// a run that could not write its output must end with a status other than 0.
 //
 // A data file that may not be read holds back only a program that does not
 // run as root: when the test runs as root, that run gives up root for user
@@ -33,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/temp_directory.h"
@@ -308,6 +310,49 @@ TEST(Surroundings, ProgramEndsAndReportsFailedOutput) {
   };
   // clang-format on
   for (const auto& c : cases) runCase(c);
+}
+
+// A pipe whose reader has gone: the program's first write to it ends the
+// run by SIGPIPE, or, where the run starts with SIGPIPE ignored, fails as a
+// write to a full device does, and the status is 1. On --help and in the
+// dialogue.
+TEST(Surroundings, PipeWithoutReaderEndsTheRunBySigpipe) {
+  struct PipeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool signalIgnored;
+  };
+  const PipeCase cases[] = {
+      {"--help", {"--help"}, false},
+      {"--help, SIGPIPE ignored", {"--help"}, true},
+      {"keyboard road", {}, false},
+      {"keyboard road, SIGPIPE ignored", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TemporaryDirectory work("quadrixel-surroundings");
+    ASSERT_FALSE(work.path().empty());
+    std::ofstream(work.path() / "input", std::ios::binary) << KEYBOARD_ROAD;
+    int output[2];
+    ASSERT_TRUE(makePipe(output));
+    close(output[0]);
+
+    ProgramSurroundings surroundings;
+    surroundings.directory = work.path().string();
+    surroundings.input = (work.path() / "input").string();
+    surroundings.outputDescriptor = output[1];
+    surroundings.errors = (work.path() / "errors").string();
+    surroundings.limitSeconds = 10;
+    surroundings.pipeSignalIgnored = c.signalIgnored;
+    const ProgramOutcome outcome = runBuiltProgram(QUADRIXEL_PROGRAM, surroundings, c.arguments);
+
+    if (c.signalIgnored) {
+      EXPECT_TRUE(outcome.exited && outcome.exitStatus == 1) << describe(outcome);
+    } else {
+      EXPECT_TRUE(!outcome.exited && outcome.signal == SIGPIPE) << describe(outcome);
+    }
+    EXPECT_EQ(outcome.errors, "");
+  }
 }
 
 TEST(Surroundings, UnreadableDataFileCannotBeRead) {

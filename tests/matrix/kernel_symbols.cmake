@@ -7,12 +7,16 @@
 # to the linker, which keeps either copy: the AVX-512 one could then run on a
 # processor without AVX-512.
 #
-#   cmake -DNM=<nm> -DOBJECTS=<object;...> -P kernel_symbols.cmake
+#   cmake -DNM=<nm> -DOBJECTS=<object;...> -DKERNELS=<Name;...> -P kernel_symbols.cmake
 #
-# A kernel object is one compiled from term_blocks_<name>.cpp, whose entry
-# point is sumTermLanes<Name>, the same name with its capitals. Beside its entry point an object may
-# define only what the compiler adds to every object alike, whatever the
-# instruction set: DW.ref.__gxx_personality_v0, the pointer to the C++
+# KERNELS are the kernels that the build compiled. Every object compiled from
+# a source term_blocks_<anything>.cpp is a kernel's, whatever <anything> is,
+# and must be the one object of a kernel <Name> of KERNELS, <anything> being
+# <Name> in lower case; its entry point is quadrixel::sumTermLanes<Name>.
+# Only term_blocks.cpp itself, the walk in blocks that calls the kernels, is
+# another object. Beside its entry point a kernel object may define only
+# what the compiler adds to every object alike, whatever the instruction
+# set: DW.ref.__gxx_personality_v0, the pointer to the C++
 # runtime's unwinding routine that every object with unwinding tables
 # shares, on 32-bit x86 the __x86.get_pc_thunk.<register> routines of
 # position-independent code, each a load of its return address and a
@@ -20,8 +24,9 @@
 # UndefinedBehaviorSanitizer emits for its check of calls through pointers.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT NM OR NOT OBJECTS)
-  message(FATAL_ERROR "usage: cmake -DNM=<nm> -DOBJECTS=<object;...> -P kernel_symbols.cmake")
+if(NOT NM OR NOT OBJECTS OR NOT KERNELS)
+  message(FATAL_ERROR "usage: cmake -DNM=<nm> -DOBJECTS=<object;...> -DKERNELS=<Name;...> "
+                      "-P kernel_symbols.cmake")
 endif()
 
 # Sets ${out} to the external symbols that `object` defines, weak ones
@@ -50,24 +55,31 @@ endfunction()
 
 set(kernels 0)
 set(failures "")
+set(seen "")
 foreach(object IN LISTS OBJECTS)
   get_filename_component(name "${object}" NAME)
   defined_symbols("${object}" symbols)
-  if(name MATCHES "^term_blocks_([a-z0-9]+)\\.cpp\\.(o|obj)$")
+  if(name MATCHES "^term_blocks_(.+)\\.cpp\\.(o|obj)$")
     set(source "${CMAKE_MATCH_1}")
     math(EXPR kernels "${kernels} + 1")
-    list(APPEND kernel_objects "${object}")
     set(kernel_symbols_${kernels} "${symbols}")
     set(kernel_name_${kernels} "${name}")
-    foreach(symbol IN LISTS symbols)
-      set(entry OFF)
-      if(symbol MATCHES "^quadrixel::sumTermLanes([A-Za-z0-9]+)\\(")
-        string(TOLOWER "${CMAKE_MATCH_1}" named)
-        if(named STREQUAL source)
-          set(entry ON)
-        endif()
+    set(kernel "")
+    foreach(listed IN LISTS KERNELS)
+      string(TOLOWER "${listed}" lower)
+      if(lower STREQUAL source)
+        set(kernel "${listed}")
       endif()
-      if(NOT entry)
+    endforeach()
+    if(NOT kernel)
+      string(APPEND failures "\n  ${name} is the object of no kernel of this build")
+    elseif(kernel IN_LIST seen)
+      string(APPEND failures "\n  ${name} is a second object of the kernel ${kernel}")
+    else()
+      list(APPEND seen "${kernel}")
+    endif()
+    foreach(symbol IN LISTS symbols)
+      if(NOT kernel OR NOT symbol MATCHES "^quadrixel::sumTermLanes${kernel}\\(")
         string(APPEND failures "\n  ${name} defines ${symbol}")
       endif()
     endforeach()
@@ -80,9 +92,11 @@ foreach(object IN LISTS OBJECTS)
   endif()
 endforeach()
 
-if(kernels EQUAL 0)
-  message(FATAL_ERROR "no kernel object among ${OBJECTS}")
-endif()
+foreach(kernel IN LISTS KERNELS)
+  if(NOT kernel IN_LIST seen)
+    string(APPEND failures "\n  no object of the kernel ${kernel}")
+  endif()
+endforeach()
 foreach(k RANGE 1 ${kernels})
   foreach(symbol IN LISTS kernel_symbols_${k})
     if(symbol IN_LIST other_symbols)
@@ -97,6 +111,6 @@ foreach(k RANGE 1 ${kernels})
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "kernel objects share code:${failures}")
+  message(FATAL_ERROR "kernel objects at fault:${failures}")
 endif()
 message(STATUS "${kernels} kernel objects, each defining its entry point alone")

@@ -8,6 +8,10 @@
 // runs its tests. Other commands, such as a calculator that checks the
 // program, run as they are.
 //
+// The child starts with SIGPIPE unblocked and at its default action, as a
+// shell starts a command, whatever the test's own process does with it, or
+// with SIGPIPE ignored when the test asks for that.
+//
 // The child is started with fork and execv. Everything that needs memory is
 // prepared before the fork, and between the two the child only makes system
 // calls, so runCommand may be called from several threads at once. The time
@@ -18,6 +22,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +59,7 @@ struct ProgramSurroundings {
   // (nobody) with no supplementary groups, so that file permissions hold
   // it back; the files above are opened before it gives up root.
   bool unprivileged = false;
+  bool pipeSignalIgnored = false;  // the child starts with SIGPIPE ignored
 };
 
 struct ProgramOutcome {
@@ -158,9 +164,17 @@ inline ProgramOutcome runCommand(const std::vector<std::string>& words,
 
   const int inputFrom = surroundings.inputDescriptor;
   const int outputFrom = surroundings.outputDescriptor;
+  struct sigaction pipeAction = {};
+  pipeAction.sa_handler = surroundings.pipeSignalIgnored ? SIG_IGN : SIG_DFL;
+  sigemptyset(&pipeAction.sa_mask);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
   const pid_t child = fork();
   if (child == 0) {
-    if (!redirect(STDERR_FILENO, surroundings.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC) ||
+    if (sigaction(SIGPIPE, &pipeAction, nullptr) != 0 ||
+        sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr) != 0 ||
+        !redirect(STDERR_FILENO, surroundings.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC) ||
         !(inputFrom >= 0 ? takeDescriptor(STDIN_FILENO, inputFrom)
                          : redirect(STDIN_FILENO, surroundings.input.c_str(), O_RDONLY)) ||
         !(outputFrom >= 0 ? takeDescriptor(STDOUT_FILENO, outputFrom)
