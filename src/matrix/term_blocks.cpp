@@ -52,8 +52,12 @@
 // (-1)^6 = 1, (-1)^13 = -1 and the order 3 1 2 is even, so the term is odd;
 // 5 3 4 7 1 2 6 has eleven inversions.) The identity, the walk's last term,
 // has q = r = t = 1, rows 1, 2, 3 in the order 1 2 3 and the lower walk's
-// identity, and is even. A kernel signs each term by all but
-// (-1)^(q + r + t + 1), which this file applies to each lane's sum.
+// identity, and is even. Each factor is a sign of its own, and "negative"
+// names one that is -1: a block is negative (the kernel's negativeBlock)
+// when the lower walk's arrangement is odd, and the blocks alternate; a lane
+// (the layout's negativeLane) when (-1)^(q + r + t + 1) is -1; an order of
+// columns (negativeOrder) when it is odd. A kernel signs each term by all
+// but the lane's own sign, which this file applies to each lane's sum.
 //
 // Heads and tails. A term is the product of its head, the rows above r1,
 // r1's entry, the rows between r1 and r2 and r2's entry, and its tail, the
@@ -64,12 +68,22 @@
 // and for each row r3 and column at r3, the tail grows by one row as r2
 // moves up. A group of lanes forms its spans, then for each column at r3 in
 // turn that column's tails, its heads (two to a span, one for each order of
-// the other two columns) and every term, each a head times a tail. Where
-// r2 and r3 are n - 1 and n, the term is its span times the three entries,
-// one number. So every term is one multiply and one addition, and all the
-// rest is shared: at order 12 a lane takes 1806 multiplies for its 1320
-// terms of a block, 1.37 a term (tests/matrix/kernel_multiplies.cmake
-// counts them).
+// the other two columns, x y and y x) and every term, each a head times a
+// tail, formed behind a barrier that keeps the compiler from factoring a sum
+// of terms (the kernel's termBarrier) and added to the sum of its order
+// (sumXy or sumYx). Where r2 and r3 are n - 1 and n, the term is its span
+// times the three entries, one number. So every term is one multiply and
+// one addition, and all the rest is shared. At order 12 a lane's block of
+// 1320 terms takes 1806 multiplies, 1.368 a term
+// (tests/matrix/kernel_multiplies.cmake counts them):
+//
+//   the terms themselves                                1320   1.000
+//   heads, 2 for each pair r1 < r2 <= 10 but (1, 2),
+//     whose heads are the pairs themselves: 88 a column   264   0.200
+//   tails, 1 for each pair r2 < r3, 2 <= r2 <= 10:
+//     54 a column                                         162   0.123
+//   shared by the three columns: 44 spans, and 8 each
+//     for the rows above r1 and the rows below r3          60   0.045
 //
 // Levels and groups. Each lane keeps, for every slot and level, the entry it
 // gives (the kernel's `level`), and a swap of the lower walk changes those
@@ -157,7 +171,7 @@ struct SharedWalk {
 std::int32_t claimPart(void* context) {
   SharedWalk& walk = *static_cast<SharedWalk*>(context);
   const std::int32_t part = walk.nextPart.fetch_add(1, std::memory_order_relaxed);
-  return part < walk.parts.parts ? part : -1;
+  return part < walk.parts.count ? part : -1;
 }
 
 // Takes parts of the walk until none is left and stores the sum of their
@@ -168,7 +182,7 @@ void takeParts(void* context) {
   walk.sumLanes(walk.matrix, *walk.layout, walk.parts, laneSums);
   std::uint32_t sum = 0;
   for (std::int32_t lane = 0; lane < walk.layout->lanes; ++lane) {
-    sum += walk.layout->oddLane[lane] ? 0u - laneSums[lane] : laneSums[lane];
+    sum += walk.layout->negativeLane[lane] ? 0u - laneSums[lane] : laneSums[lane];
   }
   walk.threadSums[walk.nextThread.fetch_add(1, std::memory_order_relaxed)] = sum;
 }
@@ -186,7 +200,7 @@ void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
       const std::int32_t r = lane / (n - 5) % (n - 4) + 1;
       const std::int32_t q = lane / ((n - 5) * (n - 4)) + 1;
       layout.heldAt[s][lane] = heldAt(s, q, r, t);
-      layout.oddLane[lane] = (q + r + t) % 2 == 0;
+      layout.negativeLane[lane] = (q + r + t) % 2 == 0;
     }
   }
 }

@@ -25,12 +25,12 @@ struct TermBlockLayout;
 inline constexpr std::int32_t BLOCK_ORDER_MIN = 6;
 
 // The parts of a lower walk, handed out to the threads that share it: the
-// walk is cut into `parts` parts, numbered from 0, and claim(context)
+// walk is cut into `count` parts, numbered from 0, and claim(context)
 // returns the number of a part that no one has taken yet, or -1 when none is
 // left. Each caller is handed its parts in increasing order; together the
 // parts take each block of the walk once.
 struct WalkParts {
-  std::int32_t parts;
+  std::int32_t count;
   std::int32_t (*claim)(void* context);
   void* context;
 };
@@ -38,7 +38,7 @@ struct WalkParts {
 // A kernel's entry point: writes to laneSums[0 .. layout.lanes - 1] the lane
 // sums of the blocks of every part that `parts` hands it, of the walk of the
 // square record `matrix`, whose order is layout.n (6 .. 12). Requires
-// parts.parts >= 1.
+// parts.count >= 1.
 using SumTermLanes = void (*)(const std::int32_t* matrix, const TermBlockLayout& layout,
                               const WalkParts& parts, std::uint32_t* laneSums);
 

@@ -19,6 +19,23 @@
 #include "matrix/term_blocks.h"
 #include "matrix/term_blocks_layout.h"
 
+// QUADRIXEL_ALWAYS_INLINE marks a function, QUADRIXEL_INLINED a lambda, to
+// be inlined wherever it is called, whatever limits a compiler sets on
+// inlining: a block's code is straight only when every operator and every
+// step of its loops known when it is compiled is inlined (a call for each
+// lane operation made the plain arrays seven times slower). Where a
+// compiler has no such attribute, they ask for nothing more than `inline`.
+#if defined(__GNUC__)
+#define QUADRIXEL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define QUADRIXEL_INLINED __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define QUADRIXEL_ALWAYS_INLINE __forceinline
+#define QUADRIXEL_INLINED [[msvc::forceinline]]
+#else
+#define QUADRIXEL_ALWAYS_INLINE inline
+#define QUADRIXEL_INLINED
+#endif
+
 namespace quadrixel {
 
 namespace {
@@ -30,45 +47,45 @@ template <int WIDTH>
 struct LaneArray {
   std::uint32_t lane[WIDTH];
 
-  std::uint32_t& operator[](int i) { return lane[i]; }
-  std::uint32_t operator[](int i) const { return lane[i]; }
+  QUADRIXEL_ALWAYS_INLINE std::uint32_t& operator[](int i) { return lane[i]; }
+  QUADRIXEL_ALWAYS_INLINE std::uint32_t operator[](int i) const { return lane[i]; }
 };
 
 template <int W>
-inline LaneArray<W> operator*(LaneArray<W> a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator*(LaneArray<W> a, const LaneArray<W>& b) {
   for (int i = 0; i < W; ++i) a.lane[i] *= b.lane[i];
   return a;
 }
 template <int W>
-inline LaneArray<W> operator*(LaneArray<W> a, std::uint32_t b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator*(LaneArray<W> a, std::uint32_t b) {
   for (int i = 0; i < W; ++i) a.lane[i] *= b;
   return a;
 }
 template <int W>
-inline LaneArray<W> operator+(LaneArray<W> a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator+(LaneArray<W> a, const LaneArray<W>& b) {
   for (int i = 0; i < W; ++i) a.lane[i] += b.lane[i];
   return a;
 }
 template <int W>
-inline LaneArray<W> operator^(LaneArray<W> a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator^(LaneArray<W> a, const LaneArray<W>& b) {
   for (int i = 0; i < W; ++i) a.lane[i] ^= b.lane[i];
   return a;
 }
 template <int W>
-inline LaneArray<W> operator&(LaneArray<W> a, std::uint32_t b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator&(LaneArray<W> a, std::uint32_t b) {
   for (int i = 0; i < W; ++i) a.lane[i] &= b;
   return a;
 }
 template <int W>
-inline LaneArray<W>& operator*=(LaneArray<W>& a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W>& operator*=(LaneArray<W>& a, const LaneArray<W>& b) {
   return a = a * b;
 }
 template <int W>
-inline LaneArray<W>& operator+=(LaneArray<W>& a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W>& operator+=(LaneArray<W>& a, const LaneArray<W>& b) {
   return a = a + b;
 }
 template <int W>
-inline LaneArray<W>& operator^=(LaneArray<W>& a, const LaneArray<W>& b) {
+QUADRIXEL_ALWAYS_INLINE LaneArray<W>& operator^=(LaneArray<W>& a, const LaneArray<W>& b) {
   return a = a ^ b;
 }
 
@@ -87,14 +104,15 @@ using VectorLanes = typename VectorLanesOf<WIDTH>::type;
 #define QUADRIXEL_PAIRED_LANES
 // Four lanes for x86 processors without SSE4.1, whose one lane multiply is
 // SSE2's of 32 by 32 bits into 64 bits, in every other 32-bit word: lanes 0
-// and 2 sit in words 0 and 2 of `even`, lanes 1 and 3 in those of `odd`.
+// and 2 sit in words 0 and 2 of `lanes02`, lanes 1 and 3 in those of
+// `lanes13`.
 // A product of two such vectors is then two instructions, where four lanes
-// in one register would take two more to shuffle the odd lanes down and
+// in one register would take two more to shuffle lanes 1 and 3 down and
 // three to put the products back together. Words 1 and 3 hold whatever the
 // operations leave there and are never read.
 struct PairedLanes {
-  VectorLanes<4> even;
-  VectorLanes<4> odd;
+  VectorLanes<4> lanes02;
+  VectorLanes<4> lanes13;
 };
 
 // The products of words 0 and 2 of a and b, their low 32 bits in words 0
@@ -102,7 +120,7 @@ struct PairedLanes {
 // such products into multiplies of 64 by 64 bits, three instructions each.
 // GCC may take b from memory; Clang, offered that, stores b first even when
 // it is in a register.
-inline VectorLanes<4> multiplyEvenWords(VectorLanes<4> a, VectorLanes<4> b) {
+QUADRIXEL_ALWAYS_INLINE VectorLanes<4> multiplyEvenWords(VectorLanes<4> a, VectorLanes<4> b) {
 #if defined(__clang__)
   asm("pmuludq %1, %0" : "+x"(a) : "x"(b));
 #else
@@ -111,37 +129,45 @@ inline VectorLanes<4> multiplyEvenWords(VectorLanes<4> a, VectorLanes<4> b) {
   return a;
 }
 
-inline PairedLanes operator*(PairedLanes a, const PairedLanes& b) {
-  return {multiplyEvenWords(a.even, b.even), multiplyEvenWords(a.odd, b.odd)};
+QUADRIXEL_ALWAYS_INLINE PairedLanes operator*(PairedLanes a, const PairedLanes& b) {
+  return {multiplyEvenWords(a.lanes02, b.lanes02), multiplyEvenWords(a.lanes13, b.lanes13)};
 }
-inline PairedLanes operator*(PairedLanes a, std::uint32_t b) {
+QUADRIXEL_ALWAYS_INLINE PairedLanes operator*(PairedLanes a, std::uint32_t b) {
   const VectorLanes<4> factor = {b, b, b, b};
-  return {multiplyEvenWords(a.even, factor), multiplyEvenWords(a.odd, factor)};
+  return {multiplyEvenWords(a.lanes02, factor), multiplyEvenWords(a.lanes13, factor)};
 }
-inline PairedLanes operator+(PairedLanes a, const PairedLanes& b) {
-  return {a.even + b.even, a.odd + b.odd};
+QUADRIXEL_ALWAYS_INLINE PairedLanes operator+(PairedLanes a, const PairedLanes& b) {
+  return {a.lanes02 + b.lanes02, a.lanes13 + b.lanes13};
 }
-inline PairedLanes operator^(PairedLanes a, const PairedLanes& b) {
-  return {a.even ^ b.even, a.odd ^ b.odd};
+QUADRIXEL_ALWAYS_INLINE PairedLanes operator^(PairedLanes a, const PairedLanes& b) {
+  return {a.lanes02 ^ b.lanes02, a.lanes13 ^ b.lanes13};
 }
-inline PairedLanes operator&(PairedLanes a, std::uint32_t b) { return {a.even & b, a.odd & b}; }
-inline PairedLanes& operator*=(PairedLanes& a, const PairedLanes& b) { return a = a * b; }
-inline PairedLanes& operator+=(PairedLanes& a, const PairedLanes& b) { return a = a + b; }
-inline PairedLanes& operator^=(PairedLanes& a, const PairedLanes& b) { return a = a ^ b; }
+QUADRIXEL_ALWAYS_INLINE PairedLanes operator&(PairedLanes a, std::uint32_t b) {
+  return {a.lanes02 & b, a.lanes13 & b};
+}
+QUADRIXEL_ALWAYS_INLINE PairedLanes& operator*=(PairedLanes& a, const PairedLanes& b) {
+  return a = a * b;
+}
+QUADRIXEL_ALWAYS_INLINE PairedLanes& operator+=(PairedLanes& a, const PairedLanes& b) {
+  return a = a + b;
+}
+QUADRIXEL_ALWAYS_INLINE PairedLanes& operator^=(PairedLanes& a, const PairedLanes& b) {
+  return a = a ^ b;
+}
 
-inline std::uint32_t laneAt(const PairedLanes& v, int i) {
-  return i % 2 == 0 ? v.even[i / 2 * 2] : v.odd[i / 2 * 2];
+QUADRIXEL_ALWAYS_INLINE std::uint32_t laneAt(const PairedLanes& v, int i) {
+  return i % 2 == 0 ? v.lanes02[i / 2 * 2] : v.lanes13[i / 2 * 2];
 }
-inline void setLane(PairedLanes& v, int i, std::uint32_t value) {
+QUADRIXEL_ALWAYS_INLINE void setLane(PairedLanes& v, int i, std::uint32_t value) {
   if (i % 2 == 0) {
-    v.even[i / 2 * 2] = value;
+    v.lanes02[i / 2 * 2] = value;
   } else {
-    v.odd[i / 2 * 2] = value;
+    v.lanes13[i / 2 * 2] = value;
   }
 }
-inline void setLanes(PairedLanes& v, std::uint32_t value) {
-  v.even = VectorLanes<4>{value, value, value, value};
-  v.odd = v.even;
+QUADRIXEL_ALWAYS_INLINE void setLanes(PairedLanes& v, std::uint32_t value) {
+  v.lanes02 = VectorLanes<4>{value, value, value, value};
+  v.lanes13 = v.lanes02;
 }
 #endif
 
@@ -177,13 +203,13 @@ inline constexpr int LANES_OF<PairedLanes> = 4;
 
 // Lane i of v.
 template <class V>
-inline std::uint32_t laneAt(const V& v, int i) {
+QUADRIXEL_ALWAYS_INLINE std::uint32_t laneAt(const V& v, int i) {
   return v[i];
 }
 
 // Sets lane i of v to `value`.
 template <class V>
-inline void setLane(V& v, int i, std::uint32_t value) {
+QUADRIXEL_ALWAYS_INLINE void setLane(V& v, int i, std::uint32_t value) {
   v[i] = value;
 }
 
@@ -191,13 +217,13 @@ inline void setLane(V& v, int i, std::uint32_t value) {
 // on i686, whose baseline has no vector registers, GCC warns that such a
 // return changes the ABI.)
 template <class V>
-inline void setLanes(V& v, std::uint32_t value) {
+QUADRIXEL_ALWAYS_INLINE void setLanes(V& v, std::uint32_t value) {
   for (int i = 0; i < LANES_OF<V>; ++i) v[i] = value;
 }
 
 // Hides each lane of `term` from the compiler in a general register.
 template <class V>
-inline void hideLanes(V& term) {
+QUADRIXEL_ALWAYS_INLINE void hideLanes(V& term) {
 #if defined(__GNUC__)
   for (int i = 0; i < LANES_OF<V>; ++i) {
     std::uint32_t lane = laneAt(term, i);
@@ -233,7 +259,7 @@ inline constexpr bool IN_ONE_REGISTER =
 // head h would become h (t + t'). (A compiler without GNU assembly
 // statements gets no barrier; its sums are as right, its terms unproven.)
 template <class V>
-inline void formTerm(V& term) {
+QUADRIXEL_ALWAYS_INLINE void termBarrier(V& term) {
   if constexpr (IN_ONE_REGISTER<V>) {
 #if defined(__SSE2__)
     asm("" : "+v"(term));
@@ -245,19 +271,13 @@ inline void formTerm(V& term) {
   }
 }
 template <int WIDTH>
-inline void formTerm(LaneArray<WIDTH>& term) {
+QUADRIXEL_ALWAYS_INLINE void termBarrier(LaneArray<WIDTH>& term) {
   hideLanes(term);
 }
 #if defined(QUADRIXEL_PAIRED_LANES)
-inline void formTerm(PairedLanes& term) { asm("" : "+x"(term.even), "+x"(term.odd)); }
-#endif
-
-// Marks a lambda to be inlined wherever it is called, as forEachUp and
-// forEachDown are.
-#if defined(__GNUC__)
-#define QUADRIXEL_INLINED __attribute__((always_inline))
-#else
-#define QUADRIXEL_INLINED
+QUADRIXEL_ALWAYS_INLINE void termBarrier(PairedLanes& term) {
+  asm("" : "+x"(term.lanes02), "+x"(term.lanes13));
+}
 #endif
 
 // A number known when the code is compiled.
@@ -270,7 +290,7 @@ struct Index {
 // as forEachDown, so that the code of a block is straight, with every row a
 // constant, whatever limits a compiler sets on inlining.
 template <int From, int To, class F>
-[[gnu::always_inline]] inline void forEachUp(F&& f) {
+QUADRIXEL_ALWAYS_INLINE void forEachUp(F&& f) {
   if constexpr (From < To) {
     f(Index<From>{});
     forEachUp<From + 1, To>(f);
@@ -279,7 +299,7 @@ template <int From, int To, class F>
 
 // Calls f(Index<i>{}) for i = From, From - 1, .., To + 1.
 template <int From, int To, class F>
-[[gnu::always_inline]] inline void forEachDown(F&& f) {
+QUADRIXEL_ALWAYS_INLINE void forEachDown(F&& f) {
   if constexpr (From > To) {
     f(Index<From>{});
     forEachDown<From - 1, To>(f);
@@ -302,12 +322,12 @@ struct ColumnEntries {
   // r1 + r2 is odd, and again where the order (x, y, z) is odd; [1] the
   // same for a(r1, y) a(r2, x) and the order (y, x, z).
   std::uint32_t pairs[n - 2][n - 1][2];
-  // third[odd][r3], 3 <= r3: a(r3, z), times -1 where r3 is odd, and again
-  // in the odd blocks (odd 1).
+  // third[negativeBlock][r3], 3 <= r3: a(r3, z), times -1 where r3 is odd,
+  // and again in the blocks whose terms are negated (negativeBlock 1).
   std::uint32_t third[2][n + 1];
-  // triples[odd][r1][0 or 1], r1 <= n - 2: the three entries of the terms
-  // whose rows r2 and r3 are n - 1 and n, as pairs[r1][n - 1] and
-  // third[odd][n] would give them, multiplied.
+  // triples[negativeBlock][r1][0 or 1], r1 <= n - 2: the three entries of
+  // the terms whose rows r2 and r3 are n - 1 and n, as pairs[r1][n - 1] and
+  // third[negativeBlock][n] would give them, multiplied.
   std::uint32_t triples[2][n - 1][2];
 };
 
@@ -348,10 +368,10 @@ struct RowProducts {
 // and the rows below r3. For each r3 the tail grows by one row as r2 moves
 // up.
 template <int n, class V>
-[[gnu::always_inline]] inline void formTails(const V (&level)[LEVELS][n - 2],
-                                             const RowProducts<n, V>& products,
-                                             const std::uint32_t (&third)[n + 1],
-                                             V (&tails)[n - 1][n + 1]) {
+QUADRIXEL_ALWAYS_INLINE void formTails(const V (&level)[LEVELS][n - 2],
+                                       const RowProducts<n, V>& products,
+                                       const std::uint32_t (&third)[n + 1],
+                                       V (&tails)[n - 1][n + 1]) {
   forEachDown<n, 2>([&](auto atR3) QUADRIXEL_INLINED {
     constexpr int r3 = decltype(atR3)::value;
     V tail;
@@ -376,16 +396,16 @@ template <int n, class V>
 // that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
 // finds it, and so that the three columns share one copy of its code.
 template <int n, class V>
-[[gnu::noinline]] void formColumnTerms(const V (&level)[LEVELS][n - 2],
-                                       const RowProducts<n, V>& products,
-                                       const ColumnEntries<n>& column, int odd, V& sum) {
+[[gnu::noinline]] void addColumnTerms(const V (&level)[LEVELS][n - 2],
+                                      const RowProducts<n, V>& products,
+                                      const ColumnEntries<n>& column, int negativeBlock, V& sum) {
   V tails[n - 1][n + 1];
-  formTails<n, V>(level, products, column.third[odd], tails);
+  formTails<n, V>(level, products, column.third[negativeBlock], tails);
 
   // The terms are added to two sums in turn, so that the additions make two
   // chains, which the processor can overlap.
-  V sumEven = {};
-  V sumOdd = {};
+  V sumXy = {};
+  V sumYx = {};
   forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
     constexpr int r1 = decltype(atR1)::value;
     forEachUp<r1 + 1, n - 1>([&](auto atR2) QUADRIXEL_INLINED {
@@ -402,31 +422,31 @@ template <int n, class V>
       forEachUp<r2 + 1, n + 1>([&](auto atR3) QUADRIXEL_INLINED {
         constexpr int r3 = decltype(atR3)::value;
         V term = headXy * tails[r2][r3];
-        formTerm(term);
-        sumEven += term;
+        termBarrier(term);
+        sumXy += term;
         term = headYx * tails[r2][r3];
-        formTerm(term);
-        sumOdd += term;
+        termBarrier(term);
+        sumYx += term;
       });
     });
     // r2 = n - 1 and r3 = n: no rows between them or below, and the three
     // entries are one number.
-    V term = products.spans[r1][n - 1] * column.triples[odd][r1][0];
-    formTerm(term);
-    sumEven += term;
-    term = products.spans[r1][n - 1] * column.triples[odd][r1][1];
-    formTerm(term);
-    sumOdd += term;
+    V term = products.spans[r1][n - 1] * column.triples[negativeBlock][r1][0];
+    termBarrier(term);
+    sumXy += term;
+    term = products.spans[r1][n - 1] * column.triples[negativeBlock][r1][1];
+    termBarrier(term);
+    sumYx += term;
   });
-  sumEven += sumOdd;
-  sum += sumEven;
+  sumXy += sumYx;
+  sum += sumXy;
 }
 
 // Fills `products` with a group's spans and the products of the rows below
 // each r3.
 template <int n, class V>
-[[gnu::always_inline]] inline void formRowProducts(const V (&level)[LEVELS][n - 2],
-                                                   RowProducts<n, V>& products) {
+QUADRIXEL_ALWAYS_INLINE void formRowProducts(const V (&level)[LEVELS][n - 2],
+                                             RowProducts<n, V>& products) {
   V above;  // the rows above r1, once r1 > 1
   forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
     constexpr int r1 = decltype(atR1)::value;
@@ -466,14 +486,15 @@ template <int n, class V>
 
 // Adds to `sum` the terms of one group of lanes of the block: the products
 // of rows that they share, then the terms of each column at r3 in turn. Kept
-// out of line, as formColumnTerms, for the build's check.
+// out of line, as addColumnTerms, for the build's check.
 template <int n, class V>
-[[gnu::noinline]] void formBlockTerms(const V (&level)[LEVELS][n - 2],
-                                      const ColumnEntries<n> (&columns)[3], int odd, V& sum) {
+[[gnu::noinline]] void addGroupTerms(const V (&level)[LEVELS][n - 2],
+                                     const ColumnEntries<n> (&columns)[3], int negativeBlock,
+                                     V& sum) {
   RowProducts<n, V> products;
   formRowProducts<n, V>(level, products);
   for (const ColumnEntries<n>& column : columns) {
-    formColumnTerms<n, V>(level, products, column, odd, sum);
+    addColumnTerms<n, V>(level, products, column, negativeBlock, sum);
   }
 }
 
@@ -494,8 +515,9 @@ struct BlockWalk {
   // columnAt[y]: the column at lower position y (1 .. m). Order 6 has no
   // lower positions, and its one entry is never read.
   std::int32_t columnAt[M >= 1 ? M + 1 : 2] = {};
-  // 1 while the next block is odd, else 0.
-  int odd = 0;
+  // 1 while the terms of the next block are negated, its arrangement of the
+  // lower walk being odd; else 0.
+  int negativeBlock = 0;
 
   // Reads the matrix, and pairs and signs the entries of columns 1, 2 and 3.
   void load(const std::int32_t* matrix) {
@@ -509,7 +531,7 @@ struct BlockWalk {
       const std::int32_t x = z == 1 ? 2 : 1;
       const std::int32_t y = z == 3 ? 2 : 3;
       // (x, y, z) is odd where z is 2: (1, 3, 2).
-      const bool oddOrder = z == 2;
+      const bool negativeOrder = z == 2;
       for (std::int32_t r3 = 3; r3 <= n; ++r3) {
         const std::uint32_t entry = rows[r3][z];
         column.third[0][r3] = r3 % 2 == 1 ? 0u - entry : entry;
@@ -517,7 +539,7 @@ struct BlockWalk {
       }
       for (std::int32_t r1 = 1; r1 <= n - 2; ++r1) {
         for (std::int32_t r2 = r1 + 1; r2 <= n - 1; ++r2) {
-          const bool negative = ((r1 + r2) % 2 == 1) != oddOrder;
+          const bool negative = ((r1 + r2) % 2 == 1) != negativeOrder;
           const std::uint32_t xy = rows[r1][x] * rows[r2][y];
           const std::uint32_t yx = rows[r1][y] * rows[r2][x];
           const std::uint32_t pair[2] = {negative ? 0u - xy : xy, negative ? yx : 0u - yx};
@@ -525,8 +547,8 @@ struct BlockWalk {
             if (r2 < n - 1) {
               column.pairs[r1][r2][o] = pair[o];
             } else {
-              for (int odd = 0; odd < 2; ++odd) {
-                column.triples[odd][r1][o] = pair[o] * column.third[odd][n];
+              for (int block = 0; block < 2; ++block) {
+                column.triples[block][r1][o] = pair[o] * column.third[block][n];
               }
             }
           }
@@ -559,15 +581,15 @@ struct BlockWalk {
     }
     // A part's arrangement is even, and its first block follows a swap; the
     // one block of a lower walk of order 0 or 1 is its arrangement itself.
-    odd = M >= 2 ? 1 : 0;
+    negativeBlock = M >= 2 ? 1 : 0;
   }
 
   // Adds the block of the lower walk's arrangement to the lane sums, each
   // term with its sign, and flips the sign for the next block.
   void addBlock() {
     for (LaneGroup<n, V>& group : groups)
-      formBlockTerms<n, V>(group.level, columns, odd, group.sum);
-    odd = 1 - odd;
+      addGroupTerms<n, V>(group.level, columns, negativeBlock, group.sum);
+    negativeBlock = 1 - negativeBlock;
   }
 
   // Records in `change` what a swap of lower positions k and k + 1 changes,
@@ -638,9 +660,9 @@ struct BlockWalk {
     std::int32_t done = 0;  // rounds of the walk of order m - 1 that `outer` has made
     for (std::int32_t part = parts.claim(parts.context); part >= 0;
          part = parts.claim(parts.context)) {
-      assert(part < parts.parts);
-      const std::int32_t begin = rounds / 2 * part / parts.parts * 2;
-      const std::int32_t end = rounds / 2 * (part + 1) / parts.parts * 2;
+      assert(part < parts.count);
+      const std::int32_t begin = rounds / 2 * part / parts.count * 2;
+      const std::int32_t end = rounds / 2 * (part + 1) / parts.count * 2;
       if (begin == end) continue;
       assert(done <= begin);
       for (; done < begin; ++done) walkStep(outer);
@@ -708,7 +730,7 @@ void sumTermLanesOfOrder(const std::int32_t* matrix, const TermBlockLayout& layo
 template <class V>
 void sumTermLanesOf(const std::int32_t* matrix, const TermBlockLayout& layout,
                     const WalkParts& parts, std::uint32_t* laneSums) {
-  assert(parts.parts >= 1 && parts.claim != nullptr);
+  assert(parts.count >= 1 && parts.claim != nullptr);
   switch (layout.n) {
     case 6: return sumTermLanesOfOrder<6, V>(matrix, layout, parts, laneSums);
     case 7: return sumTermLanesOfOrder<7, V>(matrix, layout, parts, laneSums);

@@ -27,13 +27,13 @@ inline constexpr int BLOCK_SLOTS = 10;
 // (1 .. n - 3) holds in the lane: 4, 5 or 6 where it holds that column,
 // and 6 + y where it holds the lower walk's position y (1 .. n - 6), which
 // is column 6 + y while the lower walk stands at the identity. Lanes from
-// `lanes` on are not filled. oddLane[lane] is true where the lane's own sign
+// `lanes` on are not filled. negativeLane[lane] is true where the lane's own sign
 // (-1)^(q + r + t + 1) is -1.
 struct TermBlockLayout {
   std::int32_t n;
   std::int32_t lanes;  // (n - 3) * (n - 4) * (n - 5)
   alignas(64) std::int32_t heldAt[BLOCK_SLOTS][BLOCK_LANES_MAX];
-  bool oddLane[BLOCK_LANES_MAX];
+  bool negativeLane[BLOCK_LANES_MAX];
 };
 
 // The layout of order n, built at the first call and kept. Requires

@@ -1,7 +1,7 @@
 # Checks that the compiler kept every term of a block, in each kernel named by
 # KERNELS and at every order: the functions that form a group's terms
-# (src/matrix/term_blocks_kernel.h), formBlockTerms<n, ...> and the
-# formColumnTerms<n, ...> that it calls once for each of the three columns,
+# (src/matrix/term_blocks_kernel.h), addGroupTerms<n, ...> and the
+# addColumnTerms<n, ...> that it calls once for each of the three columns,
 # add each term to a sum on its own and issue at least the multiplies of the
 # code as written. A compiler that factors a block's sum of terms, h (t + t')
 # for h t + h t', never forms those terms, and issues fewer of both. Prints
@@ -150,7 +150,7 @@ foreach(object IN LISTS OBJECTS)
   string(REPLACE ";" "," listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(n RANGE 6 12)
-    foreach(part block column)
+    foreach(part group column)
       set(${part}_${n}_seen 0)
       set(${part}_${n}_multiplied 0)
       set(${part}_${n}_added 0)
@@ -177,7 +177,7 @@ foreach(object IN LISTS OBJECTS)
       endif()
       set(part "")
       set(body "")
-      if(function MATCHES "form(Block|Column)Terms<([0-9]+), ")
+      if(function MATCHES "add(Group|Column)Terms<([0-9]+), ")
         string(TOLOWER "${CMAKE_MATCH_1}" part)
         set(order "${CMAKE_MATCH_2}")
       endif()
@@ -189,16 +189,16 @@ foreach(object IN LISTS OBJECTS)
   endforeach()
 
   foreach(n RANGE 6 12)
-    if(NOT block_${n}_seen EQUAL 1 OR NOT column_${n}_seen EQUAL 1)
-      string(APPEND failures "\n  ${file}: order ${n} has ${block_${n}_seen} functions "
-             "formBlockTerms and ${column_${n}_seen} formColumnTerms, not one each")
+    if(NOT group_${n}_seen EQUAL 1 OR NOT column_${n}_seen EQUAL 1)
+      string(APPEND failures "\n  ${file}: order ${n} has ${group_${n}_seen} functions "
+             "addGroupTerms and ${column_${n}_seen} addColumnTerms, not one each")
       continue()
     endif()
     terms_of(${n} terms)
     multiplies_of(${n} written)
     math(EXPR lane_terms "${terms} * ${width}")
-    math(EXPR multiplied "${block_${n}_multiplied} + 3 * ${column_${n}_multiplied}")
-    math(EXPR added "${block_${n}_added} + 3 * ${column_${n}_added}")
+    math(EXPR multiplied "${group_${n}_multiplied} + 3 * ${column_${n}_multiplied}")
+    math(EXPR added "${group_${n}_added} + 3 * ${column_${n}_added}")
     ratio(${multiplied} ${lane_terms} multiplies)
     ratio(${added} ${lane_terms} additions)
     message(STATUS "${kernel} order ${n}: ${multiplies} multiplies and ${additions} "
