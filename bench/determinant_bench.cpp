@@ -89,27 +89,65 @@ double laneMultiplySeconds(const TermKernel& kernel) {
   static std::map<std::string, double> measured;
   const auto known = measured.find(kernel.name);
   if (known != measured.end()) return known->second;
-  const MultiplyChains chains = multiplyChainsFor(kernel.name);
-  const double seconds = chains == nullptr ? 0 : secondsPerLaneMultiply(chains);
+  const LaneMultiplyMeasure* measures = laneMeasuresFor(kernel.name);
+  const double seconds = measures == nullptr ? 0 : secondsPerLaneMultiply(measures->chains);
   measured[kernel.name] = seconds;
   return seconds;
+}
+
+// Sets multiplies/step: `secondsPerStep` in lane multiplies of `kernel`'s
+// instruction set (LaneMultiply), where the build has its measure.
+void countMultipliesPerStep(benchmark::State& state, const TermKernel& kernel,
+                            double secondsPerStep) {
+  const double multiply = laneMultiplySeconds(kernel);
+  if (multiply > 0) state.counters["multiplies/step"] = secondsPerStep / multiply;
+}
+
+// Why a kernel's measure cannot run here, or null when it can.
+const char* unmeasured(const TermKernel& kernel) {
+  if (laneMeasuresFor(kernel.name) == nullptr)
+    return "no measure for its instruction set in this build";
+  if (!termKernelAvailable(kernel)) return "the processor lacks its instruction set";
+  return nullptr;
 }
 
 // The processor's peak rate of lane multiplies in each kernel's instruction
 // set: time/multiply is the time of one.
 void LaneMultiply(benchmark::State& state, const TermKernel& kernel) {
-  const MultiplyChains chains = multiplyChainsFor(kernel.name);
-  if (chains == nullptr || !termKernelAvailable(kernel)) {
-    state.SkipWithError(chains == nullptr ? "no measure for its instruction set in this build"
-                                          : "the processor lacks its instruction set");
+  if (const char* reason = unmeasured(kernel)) {
+    state.SkipWithError(reason);
     return;
   }
+  const MultiplyChains chains = laneMeasuresFor(kernel.name)->chains;
   constexpr std::int64_t ROUNDS = 1 << 16;
   int laneMultiplies = 0;
   for (auto _ : state) benchmark::DoNotOptimize(chains(7, ROUNDS, &laneMultiplies));
   state.counters["time/multiply"] = benchmark::Counter(
       static_cast<double>(ROUNDS) * laneMultiplies,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The floor of a term in each kernel's instruction set: the kernel's own
+// multiplies and additions in its own proportions, from registers alone
+// (lane_multiplies.h). time/step is the time of one term, multiplies/step
+// the same in lane multiplies, to be set beside TermBlockKernel's.
+void TermFloor(benchmark::State& state, const TermKernel& kernel) {
+  if (const char* reason = unmeasured(kernel)) {
+    state.SkipWithError(reason);
+    return;
+  }
+  const TermFloorStream stream = laneMeasuresFor(kernel.name)->floor;
+  constexpr std::int64_t ROUNDS = 1 << 14;
+  int laneTerms = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(stream(7, ROUNDS, &laneTerms));
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  const double steps = static_cast<double>(ROUNDS) * laneTerms;
+  countSteps(state, steps);
+  if (state.iterations() > 0) {
+    countMultipliesPerStep(state, kernel,
+                           taken.count() / static_cast<double>(state.iterations()) / steps);
+  }
 }
 
 // Each block kernel of the table on its own, where this build and the
@@ -128,17 +166,20 @@ void TermBlockKernel(benchmark::State& state, const TermKernel& kernel) {
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   const double steps = factorial(state.range(0));
   countSteps(state, steps);
-  const double multiply = laneMultiplySeconds(kernel);
-  if (multiply > 0 && state.iterations() > 0) {
-    const double perStep = taken.count() / static_cast<double>(state.iterations()) / steps;
-    state.counters["multiplies/step"] = perStep / multiply;
+  if (state.iterations() > 0) {
+    countMultipliesPerStep(state, kernel,
+                           taken.count() / static_cast<double>(state.iterations()) / steps);
   }
 }
-// LaneMultiply/<kernel> and TermBlockKernel/<kernel> at orders 10 to 12, for
-// every kernel.
+// LaneMultiply/<kernel>, TermFloor/<kernel> and TermBlockKernel/<kernel> at
+// orders 10 to 12, for every kernel.
 const bool TERM_BLOCK_KERNELS_REGISTERED = [] {
   for (const TermKernel& kernel : termKernels()) {
     benchmark::RegisterBenchmark((std::string("LaneMultiply/") + kernel.name).c_str(), LaneMultiply,
+                                 kernel);
+  }
+  for (const TermKernel& kernel : termKernels()) {
+    benchmark::RegisterBenchmark((std::string("TermFloor/") + kernel.name).c_str(), TermFloor,
                                  kernel);
   }
   for (const TermKernel& kernel : termKernels()) {

@@ -8,9 +8,9 @@
 
 namespace quadrixel {
 
-MultiplyChains multiplyChainsFor(const char* kernel) {
+const LaneMultiplyMeasure* laneMeasuresFor(const char* kernel) {
   for (const LaneMultiplyMeasure& measure : LANE_MULTIPLY_MEASURES) {
-    if (std::strcmp(measure.kernel, kernel) == 0) return measure.chains;
+    if (std::strcmp(measure.kernel, kernel) == 0) return &measure;
   }
   return nullptr;
 }
