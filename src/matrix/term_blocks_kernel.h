@@ -22,9 +22,10 @@
 // QUADRIXEL_ALWAYS_INLINE marks a function, QUADRIXEL_INLINED a lambda, to
 // be inlined wherever it is called, whatever limits a compiler sets on
 // inlining: a block's code is straight only when every operator and every
-// step of its loops known when it is compiled is inlined (a call for each
-// lane operation made the plain arrays seven times slower). Where a
-// compiler has no such attribute, they ask for nothing more than `inline`.
+// step of its loops known when it is compiled is inlined. (GCC 12, left to
+// itself, called the plain arrays' operators in the long addColumnTerms,
+// which took 3.5 times as long.) Where a compiler has no such attribute,
+// they ask for nothing more than `inline`.
 #if defined(__GNUC__)
 #define QUADRIXEL_ALWAYS_INLINE [[gnu::always_inline]] inline
 #define QUADRIXEL_INLINED __attribute__((always_inline))
@@ -34,6 +35,19 @@
 #else
 #define QUADRIXEL_ALWAYS_INLINE inline
 #define QUADRIXEL_INLINED
+#endif
+
+// QUADRIXEL_LANE_LOOP marks a loop over the lanes of a plain array, which
+// Clang is to take four lanes at a time in a vector. Left to itself, Clang
+// reckons 32-bit lane multiplies dearer in SSE2's vectors than one by one
+// and keeps every lane in a general register, where the multiplier takes
+// one lane at a time: at order 12 Clang 19's plain arrays took 395 ps a
+// term so, and 217 ps in vectors. GCC takes them in vectors of itself.
+#if defined(__clang__)
+#define QUADRIXEL_LANE_LOOP \
+  _Pragma("clang loop unroll(disable) vectorize(enable) vectorize_width(4) interleave_count(1)")
+#else
+#define QUADRIXEL_LANE_LOOP
 #endif
 
 namespace quadrixel {
@@ -53,26 +67,31 @@ struct LaneArray {
 
 template <int W>
 QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator*(LaneArray<W> a, const LaneArray<W>& b) {
+  QUADRIXEL_LANE_LOOP
   for (int i = 0; i < W; ++i) a.lane[i] *= b.lane[i];
   return a;
 }
 template <int W>
 QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator*(LaneArray<W> a, std::uint32_t b) {
+  QUADRIXEL_LANE_LOOP
   for (int i = 0; i < W; ++i) a.lane[i] *= b;
   return a;
 }
 template <int W>
 QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator+(LaneArray<W> a, const LaneArray<W>& b) {
+  QUADRIXEL_LANE_LOOP
   for (int i = 0; i < W; ++i) a.lane[i] += b.lane[i];
   return a;
 }
 template <int W>
 QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator^(LaneArray<W> a, const LaneArray<W>& b) {
+  QUADRIXEL_LANE_LOOP
   for (int i = 0; i < W; ++i) a.lane[i] ^= b.lane[i];
   return a;
 }
 template <int W>
 QUADRIXEL_ALWAYS_INLINE LaneArray<W> operator&(LaneArray<W> a, std::uint32_t b) {
+  QUADRIXEL_LANE_LOOP
   for (int i = 0; i < W; ++i) a.lane[i] &= b;
   return a;
 }
@@ -252,8 +271,12 @@ inline constexpr bool IN_ONE_REGISTER =
 
 // Hides from the compiler how `term` was made, so that it adds the term
 // itself to its sum: an empty assembly statement that takes the term in a
-// vector register, or each lane in a general register where no vector
-// register holds it (and for the plain array), and may have changed it.
+// vector register, each lane in a general register where no vector register
+// holds it, or, for a plain array, in memory, and may have changed it. (A
+// plain array is in vectors or in general registers as the compiler chose;
+// in memory it costs a store and a load either way, where a general
+// register for each lane made GCC 12 take its vectors apart: 1.27 ns a term
+// at order 12, against 0.25 ns.)
 // Without it GCC's reassociation and Clang would factor a block's sum of
 // terms into a nest that forms none: the terms h t and h t' that share a
 // head h would become h (t + t'). (A compiler without GNU assembly
@@ -272,7 +295,11 @@ QUADRIXEL_ALWAYS_INLINE void termBarrier(V& term) {
 }
 template <int WIDTH>
 QUADRIXEL_ALWAYS_INLINE void termBarrier(LaneArray<WIDTH>& term) {
-  hideLanes(term);
+#if defined(__GNUC__)
+  asm("" : "+m"(term));
+#else
+  (void)term;
+#endif
 }
 #if defined(QUADRIXEL_PAIRED_LANES)
 QUADRIXEL_ALWAYS_INLINE void termBarrier(PairedLanes& term) {

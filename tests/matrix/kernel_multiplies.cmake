@@ -8,16 +8,22 @@
 # the multiplies and the additions a term of each kernel and order.
 #
 #   cmake -DOBJDUMP=<objdump> -DOBJECTS=<object;...> -DKERNELS=<Name;...>
-#         -DSOURCES=<dir> -P kernel_multiplies.cmake
+#         -DSOURCES=<dir> [-DPLAIN_ARRAYS=ON] -P kernel_multiplies.cmake
+#
+# PLAIN_ARRAYS says that the kernels hold their lanes in plain arrays
+# (QUADRIXEL_STANDARD_LANES), which a compiler may keep in vector registers
+# of four lanes or in general registers of one, never paired.
 #
 # Kernel <Name>'s object is the one compiled from term_blocks_<name>.cpp in
 # SOURCES, whose LaneVector<WIDTH> gives the lanes of its groups. Lane
 # multiplies and additions are counted as each target writes them, each
 # instruction for the lanes it works on:
 #   x86       pmulld and paddd (and their v forms) on all the 32-bit words of
-#             their registers; pmuludq, and the paddd beside it, on half of
-#             them (the paired lanes of SSE2); imul, add and lea of two
-#             registers into a 32-bit general register or memory on one;
+#             their registers; pmuludq on two, the words that it multiplies,
+#             and, in the paired lanes of SSE2 (a function that multiplies
+#             with pmuludq, but for plain arrays), the paddd beside it on two
+#             as well; imul, add and lea of two registers into a 32-bit
+#             general register or memory on one;
 #   aarch64   mul, mla and add on .4s, four lanes; mla counts as both;
 #   others    one lane for each multiply (arm mul and mla, riscv64 mul and
 #             mulw, s390x ms, msr, msy, msrk and msrkc) and each addition
@@ -63,7 +69,7 @@ endfunction()
 
 # Sets multiplied and added to the lanes that one instruction of `arch`
 # multiplies and adds, from its mnemonic and operands; `paired` is ON in a
-# function that multiplies with pmuludq.
+# function whose lanes are paired.
 function(count_instruction mnemonic operands)
   set(multiplied 0)
   set(added 0)
@@ -163,7 +169,7 @@ foreach(object IN LISTS OBJECTS)
       set(function "${CMAKE_MATCH_1}")
       if(part)
         set(paired OFF)
-        if(body MATCHES "(^|;)pmuludq")
+        if(body MATCHES "(^|;)pmuludq" AND NOT PLAIN_ARRAYS)
           set(paired ON)
         endif()
         math(EXPR ${part}_${order}_seen "${${part}_${order}_seen} + 1")
