@@ -63,7 +63,7 @@ void Determinant(benchmark::State& state) {
 }
 BENCHMARK(Determinant)
     ->ArgNames({"n", "threads"})
-    ->ArgsProduct({{9, 10, 11, 12}, {1, 0}})
+    ->ArgsProduct({benchmark::CreateDenseRange(6, 12, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

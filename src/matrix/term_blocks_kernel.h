@@ -393,26 +393,49 @@ struct RowProducts {
 // Fills `tails` with one column's tails, tails[r2][r3] for r2 < r3 and
 // r2 < n - 1: the rows between r2 and r3, the column's entry at r3 (`third`)
 // and the rows below r3. For each r3 the tail grows by one row as r2 moves
-// up.
+// up; the tails of every r3 grow together, so that the multiplies that
+// follow one another are those of different r3, none waiting on the one
+// before it.
 template <int n, class V>
 QUADRIXEL_ALWAYS_INLINE void formTails(const V (&level)[LEVELS][n - 2],
                                        const RowProducts<n, V>& products,
                                        const std::uint32_t (&third)[n + 1],
                                        V (&tails)[n - 1][n + 1]) {
-  forEachDown<n, 2>([&](auto atR3) QUADRIXEL_INLINED {
-    constexpr int r3 = decltype(atR3)::value;
-    V tail;
-    if constexpr (r3 == n) {
-      setLanes(tail, third[r3]);
+  V tail[n + 1];  // tail[r3] for r3 > r2, as it stands at r2
+  forEachDown<n - 1, 1>([&](auto atR2) QUADRIXEL_INLINED {
+    constexpr int r2 = decltype(atR2)::value;
+    if constexpr (r2 + 1 == n) {
+      setLanes(tail[n], third[n]);
     } else {
-      tail = products.below[r3] * third[r3];
+      tail[r2 + 1] = products.below[r2 + 1] * third[r2 + 1];
     }
-    forEachDown<r3 - 1, 1>([&](auto atR2) QUADRIXEL_INLINED {
-      constexpr int r2 = decltype(atR2)::value;
-      if constexpr (r2 < n - 1) tails[r2][r3] = tail;
-      if constexpr (r2 > 2) tail *= level[2][r2 - 2];
+    forEachUp<r2 + 1, n + 1>([&](auto atR3) QUADRIXEL_INLINED {
+      constexpr int r3 = decltype(atR3)::value;
+      if constexpr (r2 < n - 1) tails[r2][r3] = tail[r3];
+      if constexpr (r2 > 2) tail[r3] *= level[2][r2 - 2];
     });
   });
+}
+
+// Forms the two heads of the pair (R1, R2), R1 < R2 <= n - 2: its span
+// times the pairs of entries of the two orders of the other two columns.
+template <int R1, int R2, int n, class V>
+QUADRIXEL_ALWAYS_INLINE void formHeads(const RowProducts<n, V>& products,
+                                       const ColumnEntries<n>& column, V& headXy, V& headYx) {
+  if constexpr (R1 == 1 && R2 == 2) {
+    setLanes(headXy, column.pairs[R1][R2][0]);
+    setLanes(headYx, column.pairs[R1][R2][1]);
+  } else {
+    headXy = products.spans[R1][R2] * column.pairs[R1][R2][0];
+    headYx = products.spans[R1][R2] * column.pairs[R1][R2][1];
+  }
+}
+
+// Forms `term` and adds it to `sum`.
+template <class V>
+QUADRIXEL_ALWAYS_INLINE void addTerm(V term, V& sum) {
+  termBarrier(term);
+  sum += term;
 }
 
 // Adds to `sum` the terms of one group of lanes of the block whose column at
@@ -422,6 +445,15 @@ QUADRIXEL_ALWAYS_INLINE void formTails(const V (&level)[LEVELS][n - 2],
 // row known when it is compiled. Kept out of line, under its own name, so
 // that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
 // finds it, and so that the three columns share one copy of its code.
+//
+// The order is the processor's: a multiply waits ten cycles or so for its
+// factors on x86, and the terms come in the order in which their factors
+// are made. First those of r2 = n - 1, which need no tail; then the pairs
+// (r1, r2) from r2 = n - 2 down, whose tails are the first of each r3 to
+// be made; the heads of each pair are formed while the terms of the pair
+// before it are. In this order GCC 12 and Clang 14 and 19 give the same
+// speed to within 3%; in the order of the rows, Clang's kernels took 1.06 to
+// 1.13 times as long as GCC's.
 template <int n, class V>
 [[gnu::noinline]] void addColumnTerms(const V (&level)[LEVELS][n - 2],
                                       const RowProducts<n, V>& products,
@@ -433,37 +465,38 @@ template <int n, class V>
   // chains, which the processor can overlap.
   V sumXy = {};
   V sumYx = {};
+  // r2 = n - 1 and r3 = n: no rows between them or below, and the three
+  // entries are one number.
   forEachUp<1, n - 1>([&](auto atR1) QUADRIXEL_INLINED {
     constexpr int r1 = decltype(atR1)::value;
-    forEachUp<r1 + 1, n - 1>([&](auto atR2) QUADRIXEL_INLINED {
-      constexpr int r2 = decltype(atR2)::value;
-      V headXy;
-      V headYx;
-      if constexpr (r1 == 1 && r2 == 2) {
-        setLanes(headXy, column.pairs[r1][r2][0]);
-        setLanes(headYx, column.pairs[r1][r2][1]);
-      } else {
-        headXy = products.spans[r1][r2] * column.pairs[r1][r2][0];
-        headYx = products.spans[r1][r2] * column.pairs[r1][r2][1];
+    addTerm(products.spans[r1][n - 1] * column.triples[negativeBlock][r1][0], sumXy);
+    addTerm(products.spans[r1][n - 1] * column.triples[negativeBlock][r1][1], sumYx);
+  });
+  V headXy;
+  V headYx;
+  formHeads<1, n - 2>(products, column, headXy, headYx);
+  forEachDown<n - 2, 1>([&](auto atR2) QUADRIXEL_INLINED {
+    constexpr int r2 = decltype(atR2)::value;
+    forEachUp<1, r2>([&](auto atR1) QUADRIXEL_INLINED {
+      constexpr int r1 = decltype(atR1)::value;
+      // The heads of the next pair: (r1 + 1, r2), or (1, r2 - 1).
+      V nextXy;
+      V nextYx;
+      if constexpr (r1 + 1 < r2) {
+        formHeads<r1 + 1, r2>(products, column, nextXy, nextYx);
+      } else if constexpr (r2 > 2) {
+        formHeads<1, r2 - 1>(products, column, nextXy, nextYx);
       }
       forEachUp<r2 + 1, n + 1>([&](auto atR3) QUADRIXEL_INLINED {
         constexpr int r3 = decltype(atR3)::value;
-        V term = headXy * tails[r2][r3];
-        termBarrier(term);
-        sumXy += term;
-        term = headYx * tails[r2][r3];
-        termBarrier(term);
-        sumYx += term;
+        addTerm(headXy * tails[r2][r3], sumXy);
+        addTerm(headYx * tails[r2][r3], sumYx);
       });
+      if constexpr (r1 + 1 < r2 || r2 > 2) {
+        headXy = nextXy;
+        headYx = nextYx;
+      }
     });
-    // r2 = n - 1 and r3 = n: no rows between them or below, and the three
-    // entries are one number.
-    V term = products.spans[r1][n - 1] * column.triples[negativeBlock][r1][0];
-    termBarrier(term);
-    sumXy += term;
-    term = products.spans[r1][n - 1] * column.triples[negativeBlock][r1][1];
-    termBarrier(term);
-    sumYx += term;
   });
   sumXy += sumYx;
   sum += sumXy;
