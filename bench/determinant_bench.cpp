@@ -129,8 +129,9 @@ void LaneMultiply(benchmark::State& state, const TermKernel& kernel) {
 
 // The floor of a term in each kernel's instruction set: the kernel's own
 // multiplies and additions in its own proportions, from registers alone
-// (lane_multiplies.h). time/step is the time of one term, multiplies/step
-// the same in lane multiplies, to be set beside TermBlockKernel's.
+// (lane_multiplies.h), in the faster of the stream's two orders, found
+// first. time/step is the time of one term, multiplies/step the same in
+// lane multiplies, to be set beside TermBlockKernel's.
 void TermFloor(benchmark::State& state, const TermKernel& kernel) {
   if (const char* reason = unmeasured(kernel)) {
     state.SkipWithError(reason);
@@ -139,11 +140,24 @@ void TermFloor(benchmark::State& state, const TermKernel& kernel) {
   const TermFloorStream stream = laneMeasuresFor(kernel.name)->floor;
   constexpr std::int64_t ROUNDS = 1 << 14;
   int laneTerms = 0;
+  int faster = 0;
+  double fastest = 1e9;
+  for (int run = 0; run < 3 * TERM_FLOOR_ORDERS; ++run) {
+    const int order = run % TERM_FLOOR_ORDERS;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(stream(static_cast<std::uint32_t>(run), ROUNDS, order, &laneTerms));
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    if (taken.count() < fastest) {
+      fastest = taken.count();
+      faster = order;
+    }
+  }
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize(stream(7, ROUNDS, &laneTerms));
+  for (auto _ : state) benchmark::DoNotOptimize(stream(7, ROUNDS, faster, &laneTerms));
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   const double steps = static_cast<double>(ROUNDS) * laneTerms;
   countSteps(state, steps);
+  state.counters["order"] = faster;
   if (state.iterations() > 0) {
     countMultipliesPerStep(state, kernel,
                            taken.count() / static_cast<double>(state.iterations()) / steps);

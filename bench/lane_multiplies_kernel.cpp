@@ -5,6 +5,8 @@
 // and termFloorAvx2. Its vectors are the widest that the flags give, in the
 // kernel's own lane vectors (term_blocks_kernel.h); everything else has
 // internal linkage, as in a kernel.
+#include <type_traits>
+
 #include "lane_multiplies.h"
 #include "matrix/term_blocks_kernel.h"
 
@@ -20,9 +22,13 @@ constexpr int WIDTH = 8;
 constexpr int WIDTH = 4;
 #endif
 using V = LaneVector<WIDTH>;
-// Vectors multiplied in each round: twelve, or six where a vector takes two
-// registers (PairedLanes), so that they stay in the sixteen of SSE2.
-constexpr int CHAINS = sizeof(V) == WIDTH * sizeof(std::uint32_t) ? 12 : 6;
+// Vectors multiplied in each round, each a chain of its own: 24, or 12
+// where a vector takes two registers (PairedLanes). A multiply waits longer
+// for its factor than it takes twelve others to start: with twelve chains
+// the multiplier stood idle 15 to 20% of the time on an Intel Xeon core.
+// Where there are only sixteen vector registers, some of the chains wait in
+// memory, out of the multiplier's way.
+constexpr int CHAINS = sizeof(V) == WIDTH * sizeof(std::uint32_t) ? 24 : 12;
 
 // Sets lane l of v to seed + 2 l + 1. (Not a function that returns a
 // vector, as setLanes is not.)
@@ -35,12 +41,6 @@ std::uint32_t laneTotal(const V& v) {
   std::uint32_t total = 0;
   for (int l = 0; l < WIDTH; ++l) total += laneAt(v, l);
   return total;
-}
-
-// Forms `term` and adds it to `sum`, as the kernel forms and adds each term.
-QUADRIXEL_ALWAYS_INLINE void addTerm(V term, V& sum) {
-  termBarrier(term);
-  sum += term;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seedValue, std::int64_t rounds
     // so that it cannot multiply by the square of the factor every other
     // round.
     termBarrier(factor);
-    for (int c = 0; c < CHAINS; ++c) chains[c] *= factor;
+    forEachUp<0, CHAINS>([&](auto at) QUADRIXEL_INLINED { chains[decltype(at)::value] *= factor; });
   }
   std::uint32_t total = 0;
   for (int c = 0; c < CHAINS; ++c) total += laneTotal(chains[c]);
@@ -64,21 +64,57 @@ std::uint32_t LANE_MULTIPLY_MEASURE(std::uint32_t seedValue, std::int64_t rounds
   return total;
 }
 
-// Terms a round of the floor, and the shared products among them. Seven
-// chains a .. g, each multiplied once a round by the round's factor f, give
-// seven shared products that no other product of their round waits on, and
-// the products of two different chains, 19 of their 21 pairs, are the terms:
-// 26 multiplies to 19 terms, the kernel's proportion at order 12 to within
-// 0.02%. Where a vector takes two registers (PairedLanes), the nine vectors
-// would not stay in SSE2's sixteen: there three chains a, b and c give the
-// terms a b, a c, b c, a f, b f, c f, a a and b b, 11 multiplies to 8 terms
-// (0.5% more multiplies a term than the kernel's).
-constexpr bool SEVEN_CHAINS = sizeof(V) == WIDTH * sizeof(std::uint32_t);
-constexpr int FLOOR_TERMS = SEVEN_CHAINS ? 19 : 8;
+namespace {
 
-std::uint32_t TERM_FLOOR_STREAM(std::uint32_t seedValue, std::int64_t rounds, int* laneTerms) {
-  // Every value is a variable of its own, so that a compiler keeps them in
-  // registers.
+// The floor's stream, in the kernel's proportion of shared products and
+// terms: 26 multiplies to 19 terms where a vector is one register, the
+// kernel's proportion at order 12 to within 0.02%, and 11 to 8 where a
+// vector takes two registers (PairedLanes), 0.5% more a term, so that the
+// values stay in SSE2's sixteen registers. Each term is formed and added to
+// one of two sums (addTerm, as the kernel adds its terms). A compiler
+// schedules a stream as it schedules the kernel, and no one order suits
+// every compiler and instruction set, so the stream is written in two, and
+// the floor is the faster of them:
+//
+//   chains  seven chains (three where paired), each multiplied once a round
+//           by the round's factor, hidden anew every round: those are the
+//           shared products; the terms are products of two chains as the
+//           round before left them;
+//   fresh   fixed vectors x and four factors f0 .. f3, hidden anew every
+//           round: the shared products are x f0, kept by an empty assembly
+//           statement, and the terms x f1, x f2 and x f3, so that no
+//           product of a round waits on another.
+//
+// Every value is a variable of its own, so that a compiler keeps them in
+// registers as far as the registers go.
+constexpr bool ONE_REGISTER = sizeof(V) == WIDTH * sizeof(std::uint32_t);
+constexpr int FLOOR_TERMS = ONE_REGISTER ? 19 : 8;
+
+// Keeps the product `shared` from being left out, as a product of the
+// kernel that its terms take as a factor.
+template <class T>
+QUADRIXEL_ALWAYS_INLINE void keep(T& shared) {
+#if defined(QUADRIXEL_PAIRED_LANES)
+  if constexpr (std::is_same_v<T, PairedLanes>) {
+    asm volatile("" : "+x"(shared.lanes02), "+x"(shared.lanes13));
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  if constexpr (IN_ONE_REGISTER<T>) {
+    asm volatile("" : "+v"(shared));
+    return;
+  }
+#elif defined(__ARM_NEON)
+  if constexpr (IN_ONE_REGISTER<T>) {
+    asm volatile("" : "+w"(shared));
+    return;
+  }
+#endif
+  asm volatile("" : "+m"(shared));
+}
+
+std::uint32_t floorOfChains(std::uint32_t seedValue, std::int64_t rounds) {
   V f;
   seed(f, seedValue);
   V a = f * 3u;
@@ -93,17 +129,8 @@ std::uint32_t TERM_FLOOR_STREAM(std::uint32_t seedValue, std::int64_t rounds, in
   setLanes(even, 0);
   setLanes(odd, 0);
   for (std::int64_t round = 0; round < rounds; ++round) {
-    // The factor is hidden, so that no product can be carried from one
-    // round to the next.
     termBarrier(f);
-    a *= f;
-    b *= f;
-    c *= f;
-    if constexpr (SEVEN_CHAINS) {
-      d *= f;
-      e *= f;
-      g *= f;
-      h *= f;
+    if constexpr (ONE_REGISTER) {
       addTerm(a * b, even);
       addTerm(a * c, odd);
       addTerm(a * d, even);
@@ -123,6 +150,10 @@ std::uint32_t TERM_FLOOR_STREAM(std::uint32_t seedValue, std::int64_t rounds, in
       addTerm(d * g, even);
       addTerm(d * h, odd);
       addTerm(e * g, even);
+      d *= f;
+      e *= f;
+      g *= f;
+      h *= f;
     } else {
       addTerm(a * b, even);
       addTerm(a * c, odd);
@@ -133,9 +164,63 @@ std::uint32_t TERM_FLOOR_STREAM(std::uint32_t seedValue, std::int64_t rounds, in
       addTerm(a * a, even);
       addTerm(b * b, odd);
     }
+    a *= f;
+    b *= f;
+    c *= f;
   }
+  return laneTotal(even) + laneTotal(odd) + laneTotal(c) + (ONE_REGISTER ? laneTotal(h) : 0);
+}
+
+std::uint32_t floorOfFreshProducts(std::uint32_t seedValue, std::int64_t rounds) {
+  V f0, f1, f2, f3;
+  seed(f0, seedValue + 1);
+  seed(f1, seedValue + 6);
+  seed(f2, seedValue + 11);
+  seed(f3, seedValue + 16);
+  V x0, x1, x2, x3, x4, x5, x6;
+  seed(x0, seedValue);
+  seed(x1, seedValue + 3);
+  seed(x2, seedValue + 9);
+  seed(x3, seedValue + 12);
+  seed(x4, seedValue + 15);
+  seed(x5, seedValue + 18);
+  seed(x6, seedValue + 21);
+  V even;
+  V odd;
+  setLanes(even, 0);
+  setLanes(odd, 0);
+  // The shared product of x, and the first `terms` of its three terms.
+  auto products = [&](const V& x, int terms) QUADRIXEL_INLINED {
+    V shared = x * f0;
+    keep(shared);
+    addTerm(x * f1, even);
+    if (terms > 1) addTerm(x * f2, odd);
+    if (terms > 2) addTerm(x * f3, even);
+  };
+  for (std::int64_t round = 0; round < rounds; ++round) {
+    termBarrier(f0);
+    termBarrier(f1);
+    termBarrier(f2);
+    termBarrier(f3);
+    products(x0, 3);
+    products(x1, 3);
+    products(x2, ONE_REGISTER ? 3 : 2);
+    if constexpr (ONE_REGISTER) {
+      products(x3, 3);
+      products(x4, 3);
+      products(x5, 3);
+      products(x6, 1);
+    }
+  }
+  return laneTotal(even) + laneTotal(odd);
+}
+
+}  // namespace
+
+std::uint32_t TERM_FLOOR_STREAM(std::uint32_t seedValue, std::int64_t rounds, int order,
+                                int* laneTerms) {
   *laneTerms = FLOOR_TERMS * WIDTH;
-  return laneTotal(even) + laneTotal(odd) + laneTotal(c) + (SEVEN_CHAINS ? laneTotal(h) : 0);
+  return order == 0 ? floorOfChains(seedValue, rounds) : floorOfFreshProducts(seedValue, rounds);
 }
 
 }  // namespace quadrixel
