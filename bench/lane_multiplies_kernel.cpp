@@ -5,8 +5,6 @@
 // and termFloorAvx2. Its vectors are the widest that the flags give, in the
 // kernel's own lane vectors (term_blocks_kernel.h); everything else has
 // internal linkage, as in a kernel.
-#include <type_traits>
-
 #include "lane_multiplies.h"
 #include "matrix/term_blocks_kernel.h"
 
@@ -91,15 +89,10 @@ constexpr bool ONE_REGISTER = sizeof(V) == WIDTH * sizeof(std::uint32_t);
 constexpr int FLOOR_TERMS = ONE_REGISTER ? 19 : 8;
 
 // Keeps the product `shared` from being left out, as a product of the
-// kernel that its terms take as a factor.
+// kernel that its terms take as a factor: an empty assembly statement that
+// takes it where the kernel's barrier takes a term (termBarrier).
 template <class T>
 QUADRIXEL_ALWAYS_INLINE void keep(T& shared) {
-#if defined(QUADRIXEL_PAIRED_LANES)
-  if constexpr (std::is_same_v<T, PairedLanes>) {
-    asm volatile("" : "+x"(shared.lanes02), "+x"(shared.lanes13));
-    return;
-  }
-#endif
 #if defined(__SSE2__)
   if constexpr (IN_ONE_REGISTER<T>) {
     asm volatile("" : "+v"(shared));
@@ -113,6 +106,15 @@ QUADRIXEL_ALWAYS_INLINE void keep(T& shared) {
 #endif
   asm volatile("" : "+m"(shared));
 }
+template <int W>
+QUADRIXEL_ALWAYS_INLINE void keep(LaneArray<W>& shared) {
+  asm volatile("" : "+m"(shared));
+}
+#if defined(QUADRIXEL_PAIRED_LANES)
+QUADRIXEL_ALWAYS_INLINE void keep(PairedLanes& shared) {
+  asm volatile("" : "+x"(shared.lanes02), "+x"(shared.lanes13));
+}
+#endif
 
 std::uint32_t floorOfChains(std::uint32_t seedValue, std::int64_t rounds) {
   V f;
