@@ -57,7 +57,7 @@ std::int32_t determinantWithThreads(const std::int32_t* matrix, int threads) {
   if (n == 1) return matrix[1];
   if (n < BLOCK_ORDER_MIN) return static_cast<std::int32_t>(sumOfTermsStepByStep(matrix, n));
   if (n < SHARED_WALK_ORDER_MIN) threads = 1;
-  return static_cast<std::int32_t>(sumOfTermBlocks(matrix, fastestTermKernel(), threads));
+  return static_cast<std::int32_t>(sumOfTermBlocks(matrix, termKernelFor(n), threads));
 }
 
 std::int32_t determinant(const std::int32_t* matrix) {

@@ -107,6 +107,7 @@
 // system, have been found to support it (instruction_sets.cpp).
 #include "matrix/term_blocks.h"
 
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <iterator>
@@ -116,9 +117,11 @@
 #include "matrix/term_blocks_layout.h"
 
 // TERM_KERNEL_ENTRY(Name): kernel Name's entry point, sumTermLanesName, or
-// null where this build left the kernel out.
+// null where this build left the kernel out; TERM_KERNEL_LANES(Name): its
+// lanes to a group.
 #include "term_kernels_built.h"
 #define TERM_KERNEL_ENTRY(name) TERM_KERNEL_ENTRY_##name
+#define TERM_KERNEL_LANES(name) TERM_KERNEL_LANES_##name
 
 namespace quadrixel {
 
@@ -127,16 +130,21 @@ namespace {
 // The kernels, fastest first; the portable one, which every processor runs,
 // last. A row's name is the kernel's name in CMakeLists.txt's list.
 constexpr TermKernel TERM_KERNELS[] = {
-    {"Avx512", "AVX-512F", TERM_KERNEL_ENTRY(Avx512),
+    {"Avx512", "AVX-512F", TERM_KERNEL_LANES(Avx512), TERM_KERNEL_ENTRY(Avx512),
      [] { return processorInstructionSets().avx512f; }},
-    {"Avx2", "AVX2", TERM_KERNEL_ENTRY(Avx2), [] { return processorInstructionSets().avx2; }},
-    {"Sse41", "SSE4.1", TERM_KERNEL_ENTRY(Sse41), [] { return processorInstructionSets().sse41; }},
-    {"Portable", "the target's baseline", TERM_KERNEL_ENTRY(Portable), [] { return true; }},
+    {"Avx2", "AVX2", TERM_KERNEL_LANES(Avx2), TERM_KERNEL_ENTRY(Avx2),
+     [] { return processorInstructionSets().avx2; }},
+    {"Sse41", "SSE4.1", TERM_KERNEL_LANES(Sse41), TERM_KERNEL_ENTRY(Sse41),
+     [] { return processorInstructionSets().sse41; }},
+    {"Portable", "the target's baseline", TERM_KERNEL_LANES(Portable), TERM_KERNEL_ENTRY(Portable),
+     [] { return true; }},
 };
 static_assert(std::size(TERM_KERNELS) == TERM_KERNELS_LISTED,
               "every kernel of CMakeLists.txt's list has its row");
 static_assert(TERM_KERNELS[std::size(TERM_KERNELS) - 1].sumLanes == TERM_KERNEL_ENTRY(Portable),
               "the last kernel must be one that every processor runs");
+static_assert(TERM_KERNEL_LANES(Portable) <= 4,
+              "the last kernel's groups must suit every order (termKernelFor)");
 
 // What slot s (1 .. n - 3) of the arrangement of columns 4 .. n holds in
 // lane (q, r, t), as TermBlockLayout::heldAt says: column 4 sits at slot q,
@@ -199,8 +207,14 @@ void buildTermBlockLayout(std::int32_t n, TermBlockLayout& layout) {
       const std::int32_t t = lane % (n - 5) + 1;
       const std::int32_t r = lane / (n - 5) % (n - 4) + 1;
       const std::int32_t q = lane / ((n - 5) * (n - 4)) + 1;
-      layout.heldAt[s][lane] = heldAt(s, q, r, t);
+      const std::int32_t held = heldAt(s, q, r, t);
+      layout.heldAt[s][lane] = held;
       layout.negativeLane[lane] = (q + r + t) % 2 == 0;
+      for (std::int32_t e = 0; e < SWAP_REACH; ++e) {
+        const std::int32_t lower = held - 6;
+        const bool moves = held > 6 && (lower == s - e || lower == s - e + 1);
+        layout.moved[s][e][lane] = moves ? ~0u : 0u;
+      }
     }
   }
 }
@@ -226,13 +240,22 @@ bool termKernelAvailable(const TermKernel& kernel) {
   return kernel.sumLanes != nullptr && kernel.supported();
 }
 
-const TermKernel& fastestTermKernel() {
-  static const TermKernel* const fastest = [] {
-    const TermKernel* kernel = TERM_KERNELS;
-    while (!termKernelAvailable(*kernel)) ++kernel;
-    return kernel;
+const TermKernel& termKernelFor(std::int32_t n) {
+  assert(n >= BLOCK_ORDER_MIN && n <= MAX_WALK_ORDER);
+  static const auto chosen = [] {
+    std::array<const TermKernel*, MAX_WALK_ORDER + 1> kernels{};
+    for (std::int32_t order = BLOCK_ORDER_MIN; order <= MAX_WALK_ORDER; ++order) {
+      const std::int32_t lanes = termBlockLayout(order).lanes;
+      const TermKernel* kernel = TERM_KERNELS;
+      while (!termKernelAvailable(*kernel) ||
+             (lanes + kernel->lanes - 1) / kernel->lanes * kernel->lanes - lanes > lanes) {
+        ++kernel;
+      }
+      kernels[order] = kernel;
+    }
+    return kernels;
   }();
-  return *fastest;
+  return *chosen[n];
 }
 
 std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kernel, int threads) {

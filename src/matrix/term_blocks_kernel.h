@@ -14,6 +14,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "matrix/permutation_walk.h"
 #include "matrix/term_blocks.h"
@@ -188,6 +189,13 @@ QUADRIXEL_ALWAYS_INLINE void setLanes(PairedLanes& v, std::uint32_t value) {
   v.lanes02 = VectorLanes<4>{value, value, value, value};
   v.lanes13 = v.lanes02;
 }
+QUADRIXEL_ALWAYS_INLINE void storeLane(PairedLanes& v, int i, std::uint32_t value) {
+  setLane(v, i, value);
+}
+QUADRIXEL_ALWAYS_INLINE void loadLanes(PairedLanes& v, const std::uint32_t* words) {
+  v.lanes02 = VectorLanes<4>{words[0], 0, words[2], 0};
+  v.lanes13 = VectorLanes<4>{words[1], 0, words[3], 0};
+}
 #endif
 
 // LaneVector<WIDTH>: how a kernel holds WIDTH lanes. The compiler's vector
@@ -229,7 +237,24 @@ QUADRIXEL_ALWAYS_INLINE std::uint32_t laneAt(const V& v, int i) {
 // Sets lane i of v to `value`.
 template <class V>
 QUADRIXEL_ALWAYS_INLINE void setLane(V& v, int i, std::uint32_t value) {
-  v[i] = value;
+  reinterpret_cast<std::uint32_t*>(&v)[i] = value;
+}
+
+// Sets lane i of v, a vector in memory, to `value`: one store of the lane
+// alone. (Written as v[i] = value, Clang loads the whole vector, sets the
+// lane and stores the whole vector back, and the next lane's load waits for
+// that store: its kernels of eight lanes took three times as long at order
+// 6, where setting the lanes up is much of the work.)
+template <class V>
+QUADRIXEL_ALWAYS_INLINE void storeLane(V& v, int i, std::uint32_t value) {
+  reinterpret_cast<std::uint32_t*>(&v)[i] = value;
+}
+
+// Sets the lanes of v to words[0 .. LANES_OF<V> - 1].
+template <class V>
+QUADRIXEL_ALWAYS_INLINE void loadLanes(V& v, const std::uint32_t* words) {
+  static_assert(sizeof(V) == sizeof(std::uint32_t) * LANES_OF<V>, "one word to a lane, in order");
+  std::memcpy(&v, words, sizeof v);
 }
 
 // Sets every lane of v to `value`. (Not a function that returns a vector:
@@ -335,9 +360,8 @@ QUADRIXEL_ALWAYS_INLINE void forEachDown(F&& f) {
 
 // Levels: 0 above r1, 1 between r1 and r2, 2 between r2 and r3, 3 below r3.
 constexpr int LEVELS = 4;
-// Slots that one swap of the lower walk reaches: lower positions k and
-// k + 1 sit at slots k .. k + 4.
-constexpr int REACH = 5;
+// Slots that one swap of the lower walk reaches (term_blocks_layout.h).
+constexpr int REACH = SWAP_REACH;
 
 // The entries that every lane of a block shares for the terms whose column
 // at r3 is z (1, 2 or 3), signed as those terms want them: columns 1, 2 and
@@ -364,9 +388,8 @@ struct LaneGroup {
   // level[d][s]: the entry that row s + d takes from the column at slot s
   // (1 .. n - 3).
   V level[LEVELS][n - 2];
-  // moved[s][e]: all ones in the lanes where slot s holds the lower
-  // position s - e or s - e + 1, the lanes that a swap at k = s - e changes
-  // there; set only where the lower walk swaps (m >= 2).
+  // moved[s][e]: the layout's masks of the group's lanes (the layout's
+  // moved), set only where the lower walk swaps (m >= 2).
   V moved[n - 2][REACH];
   // The sums of the blocks so far.
   V sum;
@@ -621,20 +644,20 @@ struct BlockWalk {
   // first swap of a part; the block of that arrangement itself is not
   // added. Padding lanes take column 4 in every slot.
   void start(const TermBlockLayout& layout) {
-    for (std::int32_t l = 0; l < GROUPS * WIDTH; ++l) {
-      LaneGroup<n, V>& group = groups[l / WIDTH];
-      const std::int32_t i = l % WIDTH;
+    for (std::int32_t g = 0; g < GROUPS; ++g) {
+      LaneGroup<n, V>& group = groups[g];
       for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
-        const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
-        const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
-        for (std::int32_t d = 0; d < LEVELS; ++d) {
-          setLane(group.level[d][slot], i, rows[slot + d][column]);
+        for (std::int32_t i = 0; i < WIDTH; ++i) {
+          const std::int32_t l = g * WIDTH + i;
+          const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
+          const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
+          for (std::int32_t d = 0; d < LEVELS; ++d) {
+            storeLane(group.level[d][slot], i, rows[slot + d][column]);
+          }
         }
         if constexpr (M >= 2) {
           for (std::int32_t e = 0; e < REACH; ++e) {
-            const std::int32_t lower = held - 6;
-            const bool moves = held > 6 && (lower == slot - e || lower == slot - e + 1);
-            setLane(group.moved[slot][e], i, moves ? ~0u : 0u);
+            loadLanes(group.moved[slot][e], &layout.moved[slot][e][g * WIDTH]);
           }
         }
       }

@@ -13,10 +13,10 @@ namespace quadrixel {
 namespace {
 
 constexpr TermKernel FORMS[] = {
-    {"Arrays16", "plain arrays of sixteen lanes", sumTermLanesOf<LaneArray<16>>,
+    {"Arrays16", "plain arrays of sixteen lanes", 16, sumTermLanesOf<LaneArray<16>>,
      [] { return true; }},
 #if defined(QUADRIXEL_PAIRED_LANES)
-    {"Vectors4", "the compiler's vectors of four lanes", sumTermLanesOf<VectorLanes<4>>,
+    {"Vectors4", "the compiler's vectors of four lanes", 4, sumTermLanesOf<VectorLanes<4>>,
      [] { return true; }},
 #endif
 };

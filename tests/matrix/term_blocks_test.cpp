@@ -66,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, EveryKernel,
 // sizes, or empty ones, and 0, which stands for one), the sum is the one of
 // the whole walk in one thread, to the bit.
 TEST(TermBlocks, SharedWalkGivesTheSumOfTheWholeWalk) {
-  const TermKernel& kernel = fastestTermKernel();
 #if defined(QUADRIXEL_SANITIZED)
   constexpr int ORDER_MAX = 10;
 #else
@@ -74,6 +73,7 @@ TEST(TermBlocks, SharedWalkGivesTheSumOfTheWholeWalk) {
 #endif
   std::mt19937 random(77);
   for (int n = BLOCK_ORDER_MIN; n <= ORDER_MAX; ++n) {
+    const TermKernel& kernel = termKernelFor(n);
     const Record matrix = randomSquareRecord(n, EntrySize::kWide, random);
     const std::uint32_t whole = sumOfTermBlocks(matrix.data(), kernel, 1);
     // 0 is what the system says when it does not know how many there are.
@@ -85,21 +85,27 @@ TEST(TermBlocks, SharedWalkGivesTheSumOfTheWholeWalk) {
 }
 
 // The determinant runs the first kernel of the table that is available, not
-// merely one that is; the last, which every processor runs, always is. A
-// kernel is available only when it is built and the processor supports it.
-TEST(TermKernels, FastestIsTheFirstAvailable) {
+// merely one that is, unless its groups would be more padding than lanes:
+// at order 12 the first available, at order 6 (six lanes) none of sixteen.
+// The last, which every processor runs, always is available. A kernel is
+// available only when it is built and the processor supports it.
+TEST(TermKernels, EachOrderTakesTheFirstAvailableThatSuitsIt) {
   EXPECT_TRUE(termKernelAvailable(termKernels().back()));
-  const TermKernel unbuilt = {"Unbuilt", "a set", nullptr, [] { return true; }};
-  const TermKernel unsupported = {"Unsupported", "a set", termKernels().back().sumLanes,
+  const TermKernel unbuilt = {"Unbuilt", "a set", 4, nullptr, [] { return true; }};
+  const TermKernel unsupported = {"Unsupported", "a set", 4, termKernels().back().sumLanes,
                                   [] { return false; }};
   EXPECT_FALSE(termKernelAvailable(unbuilt));
   EXPECT_FALSE(termKernelAvailable(unsupported));
+  const TermKernel* first = nullptr;
+  const TermKernel* firstOfEight = nullptr;
   for (const TermKernel& kernel : termKernels()) {
     if (!termKernelAvailable(kernel)) continue;
-    EXPECT_EQ(&fastestTermKernel(), &kernel) << "the first available is " << kernel.name;
-    return;
+    if (first == nullptr) first = &kernel;
+    if (firstOfEight == nullptr && kernel.lanes <= 8) firstOfEight = &kernel;
   }
-  FAIL() << "no kernel is available";
+  ASSERT_NE(first, nullptr) << "no kernel is available";
+  EXPECT_EQ(&termKernelFor(12), first) << "the first available is " << first->name;
+  EXPECT_EQ(&termKernelFor(6), firstOfEight) << "order 6 takes " << termKernelFor(6).name;
 }
 
 // The contract is checked wherever assertions are on (the debug, clang and
