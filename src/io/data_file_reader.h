@@ -11,14 +11,19 @@
 // time is linear in the file's size and memory does not grow with it. Only
 // the chosen entry is copied, and its body may hold at most 1000 characters.
 // A file that ends before the chosen entry does when it is read again has
-// changed since it was listed, and is refused as such. Every refusal prints
-// one line, returns 0 and leaves the caller's buffer untouched; the file is
-// closed before the reader returns, on every road.
+// changed since it was listed, and is refused as such.
+//
+// The reader prints its asking alone: the listing, the prompt and, before
+// the prompt comes again, the range of the numbers listed. How the read
+// ended it hands back as a verdict (read_verdict.h), which the dialogue
+// words. The file is closed before the reader returns, on every road.
 #ifndef QUADRIXEL_IO_DATA_FILE_READER_H_
 #define QUADRIXEL_IO_DATA_FILE_READER_H_
 
 #include <cstdint>
 #include <iostream>
+
+#include "io/read_verdict.h"
 
 namespace quadrixel {
 
@@ -32,13 +37,11 @@ inline constexpr int ENTRY_BODY_CHARS = 1000;
 
 // Lists the entries of the data file at `path` on `out`, reads the user's
 // choice from `in` and parses the chosen matrix entry into `matrix`.
-// Returns the size code stored, or 0 when no matrix was read (the caller's
-// buffer then untouched, except for a parsed size code of 0). The messages
-// about the file as a whole (missing, unreadable, changed since it was
-// listed) name it by `path`, as given; those about the chosen entry do not.
-// `matrix` must hold MATRIX_BUFFER_INTS elements.
-std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in = std::cin,
-                                std::ostream& out = std::cout, const char* path = DATA_FILE_NAME);
+// Returns kMatrix, the record then in `matrix` (a size code of 0 included),
+// or why no matrix was read, `matrix` then untouched. `path` may not be
+// null; `matrix` must hold MATRIX_BUFFER_INTS elements.
+ReadVerdict readMatrixFromFile(std::int32_t* matrix, std::istream& in = std::cin,
+                               std::ostream& out = std::cout, const char* path = DATA_FILE_NAME);
 
 }  // namespace quadrixel
 
