@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "io/byte_fingerprint.h"
 #include "io/console_input.h"
 #include "io/entry_parser.h"
 #include "matrix/matrix_record.h"
@@ -19,18 +20,22 @@ namespace {
 // Characters fetched from the data file by one read.
 constexpr std::streamsize CHUNK_CHARS = 1 << 16;
 
-// The open data file and the chunk of it read last.
+// The open data file, the chunk of it read last and the fingerprint of all
+// that has been fetched of it since its start.
 struct DataFile {
   std::ifstream stream;
   char chunk[CHUNK_CHARS];
-  std::streamsize length = 0;  // characters held in chunk
-  std::streamsize next = 0;    // index of the next unread one
-  bool failed = false;         // a read or the rewind failed; stays set
+  std::streamsize length = 0;                  // characters held in chunk
+  std::streamsize next = 0;                    // index of the next unread one
+  bool failed = false;                         // a read or the rewind failed; stays set
+  std::uint64_t base = drawFingerprintBase();  // of the fingerprint, for both readings
+  ByteFingerprint fetched;                     // of every character fetched since the start
 };
 
-// Fetches the next chunk. Returns false at the end of the file or, with
-// `failed` set, when the file cannot be read. A stream in error never
-// reaches its end-of-file state, so the error is tested for on its own.
+// Fetches the next chunk and folds it into the fingerprint. Returns false at
+// the end of the file or, with `failed` set, when the file cannot be read. A
+// stream in error never reaches its end-of-file state, so the error is
+// tested for on its own.
 bool refill(DataFile& file) {
   file.next = 0;
   file.length = 0;
@@ -43,6 +48,7 @@ bool refill(DataFile& file) {
     file.failed = true;
     file.length = 0;
   }
+  foldBytes(file.fetched, file.base, file.chunk, static_cast<std::size_t>(file.length));
   return file.length > 0;
 }
 
@@ -75,11 +81,18 @@ Seek skipPast(DataFile& file, char target, std::ostream* echo) {
   }
 }
 
-// Goes back to the start of the file. Returns false, with `failed` set,
-// when the stream cannot be positioned.
+// Reads on to the end of the file, so that all of it is in the fingerprint.
+void readToEnd(DataFile& file) {
+  while (refill(file)) {
+  }
+}
+
+// Goes back to the start of the file, and of its fingerprint. Returns false,
+// with `failed` set, when the stream cannot be positioned.
 bool rewind(DataFile& file) {
   file.next = 0;
   file.length = 0;
+  file.fetched = ByteFingerprint{};
   file.stream.clear();
   file.stream.seekg(0);
   if (file.stream.fail()) file.failed = true;
@@ -178,16 +191,21 @@ std::optional<ReadVerdict> copyBody(DataFile& file, char* body, int* length) {
   }
 }
 
-// Reads the file again from its start and copies the body of entry number
-// `choice` into `body`, setting *length. Returns why there is no body to
-// parse, if there is none.
-std::optional<ReadVerdict> readChosenBody(DataFile& file, std::int64_t choice, char* body,
-                                          int* length) {
+// Reads the file again, from its start to its end, and copies the body of
+// entry number `choice` into `body`, setting *length. Returns why there is
+// no body to parse, if there is none: the file could not be read again, or
+// its bytes differ from those `listed`, or else what is wrong with the
+// entry. A change to the file is told before anything about the entry, and
+// the whole file is read so that a change after the entry is told too.
+std::optional<ReadVerdict> readChosenBody(DataFile& file, const ByteFingerprint& listed,
+                                          std::int64_t choice, char* body, int* length) {
   if (!rewind(file)) return ReadVerdict::kFileUnreadable;
   std::optional<ReadVerdict> refusal = findEntry(file, choice);
   if (!refusal) refusal = readMatrixMarker(file);
   if (!refusal) refusal = copyBody(file, body, length);
+  readToEnd(file);
   if (file.failed) return ReadVerdict::kFileUnreadable;
+  if (file.fetched != listed) return ReadVerdict::kFileChanged;
   return refusal;
 }
 
@@ -201,9 +219,10 @@ std::optional<ReadVerdict> fetchChosenBody(char* body, int* length, std::istream
   if (const auto refusal = openDataFile(file, path)) return refusal;
   std::int64_t count = 0;
   if (const auto refusal = listEntries(file, out, &count)) return refusal;
+  const ByteFingerprint listed = file.fetched;
   std::int64_t choice = 0;
   if (const auto refusal = askForChoice(count, in, out, &choice)) return refusal;
-  return readChosenBody(file, choice, body, length);
+  return readChosenBody(file, listed, choice, body, length);
 }
 
 }  // namespace

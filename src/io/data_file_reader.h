@@ -6,12 +6,20 @@
 // columns) followed by the entries. The reader lists every entry under its
 // number, asks the user for one and parses the chosen matrix entry.
 //
-// The file is streamed, never held: the listing and the search for the
-// chosen entry each read it once from the start, in fixed-size chunks, so
-// time is linear in the file's size and memory does not grow with it. Only
-// the chosen entry is copied, and its body may hold at most 1000 characters.
-// A file that ends before the chosen entry does when it is read again has
-// changed since it was listed, and is refused as such.
+// The file is streamed, never held: the listing reads it once from the
+// start, in fixed-size chunks, and so does the reading of the chosen entry,
+// so time is linear in the file's size and memory does not grow with it.
+// Only the chosen entry is copied, and its body may hold at most 1000
+// characters.
+//
+// The entry read is the entry listed, byte for byte, or none. Both readings
+// fold every byte of the file into a fingerprint (byte_fingerprint.h), and
+// the second reads on past the chosen entry to the end of the file: a file
+// whose bytes differ in any way from those listed, before the chosen entry,
+// within it or after it, is refused as changed since it was listed. The
+// file is held open from the listing until the entry is read, so a file put
+// in its place under its name meanwhile is not read: the entry comes from
+// the file that was listed.
 //
 // The reader prints its asking alone: the listing, the prompt and, before
 // the prompt comes again, the range of the numbers listed. How the read

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "support/record_builder.h"
@@ -224,6 +228,91 @@ TEST_F(ReadMatrixFromFile, FileThatCannotBeOpenedOrRead) {
     EXPECT_EQ(out.str(), "") << c.name;
     expectRecord(matrix, {}, c.name);
     EXPECT_EQ(in.tellg(), 0) << c.name << ": no reply is read";
+  }
+}
+
+// The user's replies, read only after `change` has run: the reader has
+// then listed the file and waits for the choice, while the file changes.
+class RepliesAfterChange : public std::streambuf {
+ public:
+  RepliesAfterChange(std::string replies, std::function<void()> change)
+      : replies_(std::move(replies)), change_(std::move(change)) {}
+
+ protected:
+  int_type underflow() override {
+    if (change_) {
+      change_();
+      change_ = nullptr;
+      setg(replies_.data(), replies_.data(), replies_.data() + replies_.size());
+    }
+    return gptr() == egptr() ? traits_type::eof() : traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string replies_;
+  std::function<void()> change_;
+};
+
+TEST_F(ReadMatrixFromFile, EntryReadIsTheEntryListed) {
+  enum class Change {
+    kRewritten,    // the file itself written anew, as `> file` in a shell does
+    kRenamedOver,  // another file moved to its name
+  };
+  struct Case {
+    const char* name;
+    std::string listed;  // the file when it is listed
+    Change change;
+    std::string changed;  // the file when the choice is answered
+    const char* reply;
+    ReadVerdict verdict;
+    std::vector<std::int32_t> record;  // with kMatrix; else the buffer stays untouched
+  };
+  using enum ReadVerdict;
+  // clang-format off
+  const Case cases[] = {
+      {"rewritten with the same size", "[M101 5]\n", Change::kRewritten, "[M101 6]\n", "1\n",
+       kFileChanged, {}},
+      {"rewritten shorter", "[M101 55]\n", Change::kRewritten, "[M101 5]\n", "1\n", kFileChanged,
+       {}},
+      {"rewritten longer", "[M101 5]\n", Change::kRewritten, "[M101 77]\n", "1\n", kFileChanged,
+       {}},
+      {"the chosen entry moved", "[M101 5][M101 6]\n", Change::kRewritten, "[M101 6][M101 5]\n",
+       "2\n", kFileChanged, {}},
+      {"an entry added before it", "[M101 5]\n", Change::kRewritten, "[M101 9]\n[M101 5]\n",
+       "1\n", kFileChanged, {}},
+      {"an entry after it changed", "[M101 5]\n[M101 6]\n", Change::kRewritten,
+       "[M101 5]\n[M101 7]\n", "1\n", kFileChanged, {}},
+      // What is wrong with an entry never listed is not told.
+      {"its marker changed", "[M101 5]\n", Change::kRewritten, "[P101 5]\n", "1\n", kFileChanged,
+       {}},
+      {"rewritten with the same bytes", "[M101 5]\n", Change::kRewritten, "[M101 5]\n", "1\n",
+       kMatrix, {101, 5, MATRIX_END}},
+      // The file listed is held open and read again. Where no other file
+      // may take the name of one held open (Windows), the rename fails and
+      // the file stays as it was listed: the same entry is read.
+      {"another file renamed over it", "[M101 5]\n", Change::kRenamedOver, "[M101 77]\n", "1\n",
+       kMatrix, {101, 5, MATRIX_END}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const std::string path = writeDataFile(c.listed);
+    const fs::path other = folder_.path() / "other.txt";
+    RepliesAfterChange replies(c.reply, [&] {
+      if (c.change == Change::kRewritten) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.changed;
+      } else {
+        std::ofstream(other, std::ios::binary) << c.changed;
+        std::error_code refused;
+        fs::rename(other, path, refused);
+      }
+    });
+    std::istream in(&replies);
+    std::ostringstream out;
+    Record matrix;
+    matrix.fill(FILLER);
+    EXPECT_EQ(readMatrixFromFile(matrix.data(), in, out, path.c_str()), c.verdict) << c.name;
+    expectRecord(matrix, c.record, c.name);
+    fs::remove(other);
   }
 }
 
