@@ -287,9 +287,9 @@ TEST_F(ReadMatrixFromFile, EntryReadIsTheEntryListed) {
        {}},
       {"rewritten with the same bytes", "[M101 5]\n", Change::kRewritten, "[M101 5]\n", "1\n",
        kMatrix, {101, 5, MATRIX_END}},
-      // The file listed is held open and read again. Where no other file
-      // may take the name of one held open (Windows), the rename fails and
-      // the file stays as it was listed: the same entry is read.
+      // The file listed is held open and read again. Where the system
+      // refuses to rename over a file held open, the file stays as it was
+      // listed: the same entry is read either way.
       {"another file renamed over it", "[M101 5]\n", Change::kRenamedOver, "[M101 77]\n", "1\n",
        kMatrix, {101, 5, MATRIX_END}},
   };
