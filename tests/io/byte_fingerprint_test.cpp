@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quadrixel {
@@ -31,12 +32,17 @@ std::uint64_t referenceHash(std::uint64_t base, const std::string& bytes) {
 }
 
 TEST(ByteFingerprint, IsThePolynomialModuloThePrime) {
-  const std::uint64_t drawn[] = {drawFingerprintBase(), drawFingerprintBase()};
-  for (const std::uint64_t base : drawn) {
+  // Bases drawn lie in 2 .. the prime - 1 and are drawn from all of its
+  // bits: that eight of them all lie below 2^40 has a chance of 2^-168.
+  std::uint64_t drawn[8];
+  std::uint64_t highest = 0;
+  for (std::uint64_t& base : drawn) {
+    base = drawFingerprintBase();
     EXPECT_GE(base, 2u);
     EXPECT_LT(base, FINGERPRINT_PRIME);
+    highest = std::max(highest, base);
   }
-  EXPECT_NE(drawn[0], drawn[1]) << "the base is not drawn afresh";
+  EXPECT_GT(highest, std::uint64_t{1} << 40) << "the base is drawn from too few bits";
 
   // Bases that reach every part of the product: the least, the greatest
   // (-1 modulo the prime), one with bits in each half, and those drawn.
