@@ -89,7 +89,7 @@ std::unique_ptr<std::int32_t[]> canaryBuffer(int count) {
 // "" when elements `from` .. `count` - 1 still hold CANARY.
 std::string untouchedFrom(const std::int32_t* buffer, int from, int count) {
   for (int i = from; i < count; ++i) {
-    if (buffer[i] != CANARY) return "element " + std::to_string(i) + " written past the record";
+    if (buffer[i] != CANARY) return "element " + std::to_string(i) + " written outside the record";
   }
   return "";
 }
@@ -118,7 +118,10 @@ std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
   const auto record = canaryBuffer(KEYBOARD_RECORD_INTS);
-  readMatrixFromKeyboard(record.get(), in, out);
+  // An entry cut short by the end of the input leaves the numbers read so
+  // far in the record; they lie within the largest record, and any write
+  // beyond that buffer meets the address sanitizer.
+  if (readMatrixFromKeyboard(record.get(), in, out) == ReadVerdict::kEndOfInput) return "";
 
   const std::int32_t rows = matrixRows(record.get());
   const std::int32_t columns = matrixColumns(record.get());
@@ -127,10 +130,6 @@ std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size) {
   }
   const int end = rows * columns + 1;
   if (record[end] != MATRIX_END) return "no MATRIX_END after the entries";
-  // An entry cut short by the end of the input leaves the empty record with
-  // the numbers read so far behind its marker; they lie within the largest
-  // record, and any write beyond that buffer meets the address sanitizer.
-  if (record[0] == 0) return "";
   return untouchedFrom(record.get(), end + 1, KEYBOARD_RECORD_INTS);
 }
 
@@ -142,19 +141,14 @@ std::string fuzzDataFileReader(const std::uint8_t* data, std::size_t size) {
   std::ostringstream out;
   const auto record = canaryBuffer(MATRIX_BUFFER_INTS);
   const int freeBefore = lowestFreeDescriptor();
-  const std::int32_t result = readMatrixFromFile(record.get(), in, out, path.c_str());
+  const ReadVerdict verdict = readMatrixFromFile(record.get(), in, out, path.c_str());
 
   if (lowestFreeDescriptor() != freeBefore) return "the data file was left open";
-  if (result == 0) {
-    if (record[0] == CANARY) return untouchedFrom(record.get(), 1, MATRIX_BUFFER_INTS);
-    if (record[0] != 0 || record[1] != MATRIX_END) return "buffer written on a refusal";
-    return untouchedFrom(record.get(), 2, MATRIX_BUFFER_INTS);
-  }
-  if (record[0] != result) return "result differs from the size code stored";
+  if (verdict != ReadVerdict::kMatrix) return untouchedFrom(record.get(), 0, MATRIX_BUFFER_INTS);
   const std::int32_t rows = matrixRows(record.get());
   const std::int32_t columns = matrixColumns(record.get());
-  if (result < 0 || rows > MATRIX_MAX_ENTRIES || rows * columns > MATRIX_MAX_ENTRIES) {
-    return "size code " + std::to_string(result) + " does not fit the record";
+  if (record[0] < 0 || rows > MATRIX_MAX_ENTRIES || rows * columns > MATRIX_MAX_ENTRIES) {
+    return "size code " + std::to_string(record[0]) + " does not fit the record";
   }
   const int end = rows * columns + 1;
   if (record[end] != MATRIX_END) return "no MATRIX_END after the entries";

@@ -44,15 +44,15 @@ int countDigitRuns(std::string_view text);
 // Each harness returns "" when the run ended well, else a description of the
 // fault found. Any bytes, any size.
 
-// Keyboard entry on the whole input (no data file part): the record must
-// hold a shape of 0 .. 12 by 0 .. 12, its entries and MATRIX_END, and
-// nothing may be written past it (but for the empty record, see there).
+// Keyboard entry on the whole input (no data file part): when it hands back
+// a matrix, the record must hold a shape of 0 .. 12 by 0 .. 12, its entries
+// and MATRIX_END, and nothing may be written past it.
 std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size);
 
-// Data file reader on the console part and the data file: a result other
-// than 0 must be the size code of a record that fits its buffer and ends in
-// MATRIX_END; on 0 the buffer is untouched (or holds the empty record); the
-// data file is closed again.
+// Data file reader on the console part and the data file: when it hands
+// back a matrix, the record must fit its buffer and end in MATRIX_END, and
+// nothing may be written past it; on any other verdict the buffer is
+// untouched; the data file is closed again.
 std::string fuzzDataFileReader(const std::uint8_t* data, std::size_t size);
 
 // The whole dialogue on the console part and the data file: it must end

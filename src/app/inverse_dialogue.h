@@ -4,8 +4,12 @@
 // file), reads it, prints it and then prints the report on it (report.h),
 // which is decided elsewhere: when the matrix is square and regular, its
 // determinant and adjoint and how to divide the one into the other for the
-// inverse, else the refusal. Every run ends with a pause for one more
-// character.
+// inverse, else the refusal. A read that ends with no matrix hands back why
+// (read_verdict.h), and the dialogue words that too: every line printed in
+// place of a matrix or of its report stands in one table of the dialogue,
+// and a line about the data file names it by its path as given. Once the
+// menu is answered, the run ends with a pause for one more character; a
+// run whose input ends before the menu is answered has none.
 #ifndef QUADRIXEL_APP_INVERSE_DIALOGUE_H_
 #define QUADRIXEL_APP_INVERSE_DIALOGUE_H_
 

@@ -6,19 +6,32 @@
 // columns) followed by the entries. The reader lists every entry under its
 // number, asks the user for one and parses the chosen matrix entry.
 //
-// The file is streamed, never held: the listing and the search for the
-// chosen entry each read it once from the start, in fixed-size chunks, so
-// time is linear in the file's size and memory does not grow with it. Only
-// the chosen entry is copied, and its body may hold at most 1000 characters.
-// A file that ends before the chosen entry does when it is read again has
-// changed since it was listed, and is refused as such. Every refusal prints
-// one line, returns 0 and leaves the caller's buffer untouched; the file is
-// closed before the reader returns, on every road.
+// The file is streamed, never held: the listing reads it once from the
+// start, in fixed-size chunks, and so does the reading of the chosen entry,
+// so time is linear in the file's size and memory does not grow with it.
+// Only the chosen entry is copied, and its body may hold at most 1000
+// characters.
+//
+// The entry read is the entry listed, byte for byte, or none. Both readings
+// fold every byte of the file into a fingerprint (byte_fingerprint.h), and
+// the second reads on past the chosen entry to the end of the file: a file
+// whose bytes differ in any way from those listed, before the chosen entry,
+// within it or after it, is refused as changed since it was listed. The
+// file is held open from the listing until the entry is read, so a file put
+// in its place under its name meanwhile is not read: the entry comes from
+// the file that was listed.
+//
+// The reader prints its asking alone: the listing, the prompt and, before
+// the prompt comes again, the range of the numbers listed. How the read
+// ended it hands back as a verdict (read_verdict.h), which the dialogue
+// words. The file is closed before the reader returns, on every road.
 #ifndef QUADRIXEL_IO_DATA_FILE_READER_H_
 #define QUADRIXEL_IO_DATA_FILE_READER_H_
 
 #include <cstdint>
 #include <iostream>
+
+#include "io/read_verdict.h"
 
 namespace quadrixel {
 
@@ -32,13 +45,11 @@ inline constexpr int ENTRY_BODY_CHARS = 1000;
 
 // Lists the entries of the data file at `path` on `out`, reads the user's
 // choice from `in` and parses the chosen matrix entry into `matrix`.
-// Returns the size code stored, or 0 when no matrix was read (the caller's
-// buffer then untouched, except for a parsed size code of 0). The messages
-// about the file as a whole (missing, unreadable, changed since it was
-// listed) name it by `path`, as given; those about the chosen entry do not.
-// `matrix` must hold MATRIX_BUFFER_INTS elements.
-std::int32_t readMatrixFromFile(std::int32_t* matrix, std::istream& in = std::cin,
-                                std::ostream& out = std::cout, const char* path = DATA_FILE_NAME);
+// Returns kMatrix, the record then in `matrix` (a size code of 0 included),
+// or why no matrix was read, `matrix` then untouched. `path` may not be
+// null; `matrix` must hold MATRIX_BUFFER_INTS elements.
+ReadVerdict readMatrixFromFile(std::int32_t* matrix, std::istream& in = std::cin,
+                               std::ostream& out = std::cout, const char* path = DATA_FILE_NAME);
 
 }  // namespace quadrixel
 

@@ -33,31 +33,31 @@ bool nextDigitRun(const char* body, int length, int* at, std::int64_t* magnitude
 
 }  // namespace
 
-EntryParse parseMatrixEntry(const char* body, int length, std::int32_t* record) {
+ReadVerdict parseMatrixEntry(const char* body, int length, std::int32_t* record) {
   assert(body != nullptr && length >= 0 && record != nullptr);
   int at = 0;
   std::int64_t code = 0;
   bool negative = false;
-  if (!nextDigitRun(body, length, &at, &code, &negative)) return EntryParse::kTooFewNumbers;
-  if (code > INT32_MAX) return EntryParse::kNumberAbove;
+  if (!nextDigitRun(body, length, &at, &code, &negative)) return ReadVerdict::kTooFewNumbers;
+  if (code > INT32_MAX) return ReadVerdict::kNumberAbove;
   const std::int64_t rows = code / 100;
   const std::int64_t entries = rows * (code % 100);
-  if (entries > MATRIX_MAX_ENTRIES) return EntryParse::kTooLarge;
-  if (rows > ENTRY_ROWS_MAX) return EntryParse::kTooManyRows;
+  if (entries > MATRIX_MAX_ENTRIES) return ReadVerdict::kTooLarge;
+  if (rows > ENTRY_ROWS_MAX) return ReadVerdict::kTooManyRows;
 
   record[0] = static_cast<std::int32_t>(code);
   for (std::int64_t i = 1; i <= entries; ++i) {
     std::int64_t magnitude = 0;
     if (!nextDigitRun(body, length, &at, &magnitude, &negative)) {
-      return EntryParse::kTooFewNumbers;
+      return ReadVerdict::kTooFewNumbers;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) return EntryParse::kNumberAbove;
-    if (value < INT32_MIN) return EntryParse::kNumberBelow;
+    if (value > INT32_MAX) return ReadVerdict::kNumberAbove;
+    if (value < INT32_MIN) return ReadVerdict::kNumberBelow;
     record[i] = static_cast<std::int32_t>(value);
   }
   record[entries + 1] = MATRIX_END;
-  return EntryParse::kMatrix;
+  return ReadVerdict::kMatrix;
 }
 
 }  // namespace quadrixel

@@ -8,27 +8,23 @@
 // is 3 and -4, "--5" is -5, "+7" is 7, and no sign is taken before the size
 // code. That is the data file's own format, not the console's "%d"
 // (console_input.h); only the digits are read alike (digit_runs.h). A body
-// that breaks a limit of the record is refused, with the reason.
+// that breaks a limit of the record is refused, with the reason as a
+// verdict of the data file reader (read_verdict.h).
 #ifndef QUADRIXEL_IO_ENTRY_PARSER_H_
 #define QUADRIXEL_IO_ENTRY_PARSER_H_
 
 #include <cstdint>
 
+#include "io/read_verdict.h"
+
 namespace quadrixel {
 
-enum class EntryParse {
-  kMatrix,         // the record holds the matrix and MATRIX_END
-  kTooFewNumbers,  // no size code, or fewer numbers than it calls for
-  kTooLarge,       // more entries than MATRIX_MAX_ENTRIES
-  kTooManyRows,    // more rows than MATRIX_MAX_ENTRIES, with no columns
-  kNumberAbove,    // the size code or a number above 2147483647
-  kNumberBelow,    // a number below -2147483648
-};
-
 // Parses the `length` characters of `body` into `record`: the size code,
-// the numbers, then MATRIX_END. `record` must hold MATRIX_BUFFER_INTS
-// elements; it is written in part even when the body is refused.
-EntryParse parseMatrixEntry(const char* body, int length, std::int32_t* record);
+// the numbers, then MATRIX_END. Returns kMatrix, or the limit broken:
+// kTooFewNumbers, kTooLarge, kTooManyRows, kNumberAbove or kNumberBelow.
+// `record` must hold MATRIX_BUFFER_INTS elements; it is written in part
+// even when the body is refused.
+ReadVerdict parseMatrixEntry(const char* body, int length, std::int32_t* record);
 
 }  // namespace quadrixel
 

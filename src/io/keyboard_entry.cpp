@@ -1,5 +1,7 @@
 #include "io/keyboard_entry.h"
 
+#include <cassert>
+
 #include "io/console_input.h"
 #include "matrix/matrix_record.h"
 
@@ -23,11 +25,6 @@ ShapeAnswer scanShape(std::istream& in, std::int64_t* rows, std::int64_t* column
   if (status == ScanStatus::kEndOfInput) return ShapeAnswer::kEndOfInput;
   if (status == ScanStatus::kNoNumber) return ShapeAnswer::kMalformed;
   return ShapeAnswer::kShape;
-}
-
-void storeEmptyRecord(std::int32_t* matrix) {
-  matrix[0] = 0;
-  matrix[1] = MATRIX_END;
 }
 
 // Prints the cue lines for column `column` of a row of `columns` entries.
@@ -84,26 +81,22 @@ bool askForEntry(std::int64_t column, std::int64_t columns, std::istream& in, st
 
 }  // namespace
 
-void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream& out) {
+ReadVerdict readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::ostream& out) {
+  assert(matrix != nullptr);
   std::int64_t rows = 0;
   std::int64_t columns = 0;
-  if (!askForShape(in, out, &rows, &columns)) {
-    storeEmptyRecord(matrix);
-    return;
-  }
+  if (!askForShape(in, out, &rows, &columns)) return ReadVerdict::kEndOfInput;
   matrix[0] = sizeCodeOf(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns));
   std::int32_t next = 1;
   for (std::int64_t i = 1; i <= rows; ++i) {
     out << "Prepare to enter " << columns << " numbers in row " << i << '\n';
     for (std::int64_t j = 1; j <= columns; ++j) {
-      if (!askForEntry(j, columns, in, out, &matrix[next])) {
-        storeEmptyRecord(matrix);
-        return;
-      }
+      if (!askForEntry(j, columns, in, out, &matrix[next])) return ReadVerdict::kEndOfInput;
       ++next;
     }
   }
   matrix[next] = MATRIX_END;
+  return ReadVerdict::kMatrix;
 }
 
 }  // namespace quadrixel

@@ -9,22 +9,27 @@
 // line of its own, the rest of that input line is dropped and the same
 // question comes again. A shape beyond the bounds is refused as well, but
 // only after the one character that follows every answer, and nothing more,
-// is dropped: `13x13 5x5` takes 5x5 as the next answer. When the input ends
-// before the matrix is complete, the record is left empty.
+// is dropped: `13x13 5x5` takes 5x5 as the next answer. Those refusals
+// belong to the asking and are printed here; how the read ended is handed
+// back as a verdict (read_verdict.h): the matrix, or the end of the input
+// before the matrix was complete.
 #ifndef QUADRIXEL_IO_KEYBOARD_ENTRY_H_
 #define QUADRIXEL_IO_KEYBOARD_ENTRY_H_
 
 #include <cstdint>
 #include <iostream>
 
+#include "io/read_verdict.h"
+
 namespace quadrixel {
 
 // Reads one matrix from `in` into `matrix`, prompting on `out`: size code,
-// entries, then MATRIX_END. The answer 0x0, or the end of the input, leaves
-// the empty record (size code 0, then MATRIX_END). `matrix` must hold at
+// entries, then MATRIX_END. Returns kMatrix, the record then in `matrix`
+// (the answer 0x0 gives the empty record, size code 0), or kEndOfInput,
+// `matrix` then written in part. `matrix` may not be null and must hold at
 // least 146 elements (a 12 x 12 record with its marker).
-void readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in = std::cin,
-                            std::ostream& out = std::cout);
+ReadVerdict readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in = std::cin,
+                                   std::ostream& out = std::cout);
 
 }  // namespace quadrixel
 

@@ -30,8 +30,14 @@ TEST(SampleDataFile, EntriesShowEachRoad) {
     std::istringstream in(c.reply);
     std::ostringstream out;
     Record matrix = makeRecord(0, 0, {});
-    ASSERT_EQ(readMatrixFromFile(matrix.data(), in, out, SAMPLE_DATA_FILE), c.sizeCode) << c.reply;
-    if (c.sizeCode == 0 || !isSquare(matrix.data())) continue;
+    const ReadVerdict verdict = readMatrixFromFile(matrix.data(), in, out, SAMPLE_DATA_FILE);
+    if (c.sizeCode == 0) {
+      EXPECT_EQ(verdict, ReadVerdict::kNotMatrixEntry) << c.reply;
+      continue;
+    }
+    ASSERT_EQ(verdict, ReadVerdict::kMatrix) << c.reply;
+    ASSERT_EQ(matrix[0], c.sizeCode) << c.reply;
+    if (!isSquare(matrix.data())) continue;
     const ExactVerdict expected =
         c.determinant == 0 ? ExactVerdict::kSingular : ExactVerdict::kFits;
     EXPECT_EQ(checkExactRange(matrix.data()).verdict, expected) << c.reply;

@@ -19,7 +19,7 @@ struct EntryCase {
   const char* name;
   const char* input;
   std::string output;
-  std::vector<std::int32_t> record;  // size code, entries, MATRIX_END
+  std::vector<std::int32_t> record;  // size code, entries, MATRIX_END; empty: the input ends
   const char* left;                  // what stays unread
 };
 
@@ -68,11 +68,11 @@ TEST(ReadMatrixFromKeyboard, Dialogues) {
        PROMPT + "Prepare to enter 2 numbers in row 1\nfirst number\n" + RANGE +
            "first number\n" + RANGE + "first number\nlast number\n",
        {102, INT32_MIN, INT32_MAX, MATRIX_END}, ""},
-      {"end of input at the shape", "", PROMPT, {0, MATRIX_END}, ""},
-      {"end of input after a refusal", "13x1\n", PROMPT + "No size larger than 12\n" + PROMPT,
-       {0, MATRIX_END}, ""},
+      {"end of input at the shape", "", PROMPT, {}, ""},
+      {"end of input after a refusal", "13x1\n", PROMPT + "No size larger than 12\n" + PROMPT, {},
+       ""},
       {"end of input in the entries", "2x2\n",
-       PROMPT + "Prepare to enter 2 numbers in row 1\nfirst number\n", {0, MATRIX_END}, ""},
+       PROMPT + "Prepare to enter 2 numbers in row 1\nfirst number\n", {}, ""},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -80,11 +80,17 @@ TEST(ReadMatrixFromKeyboard, Dialogues) {
     std::ostringstream out;
     Record matrix;
     matrix.fill(42);
-    readMatrixFromKeyboard(matrix.data(), in, out);
+    const ReadVerdict verdict = readMatrixFromKeyboard(matrix.data(), in, out);
     EXPECT_EQ(out.str(), c.output) << c.name;
-    EXPECT_EQ(std::vector<std::int32_t>(matrix.begin(), matrix.begin() + c.record.size()), c.record)
-        << c.name;
-    EXPECT_EQ(matrix[c.record.size()], 42) << c.name << ": wrote past the marker";
+    if (c.record.empty()) {
+      EXPECT_EQ(verdict, ReadVerdict::kEndOfInput) << c.name;
+    } else {
+      EXPECT_EQ(verdict, ReadVerdict::kMatrix) << c.name;
+      EXPECT_EQ(std::vector<std::int32_t>(matrix.begin(), matrix.begin() + c.record.size()),
+                c.record)
+          << c.name;
+      EXPECT_EQ(matrix[c.record.size()], 42) << c.name << ": wrote past the marker";
+    }
     std::string left(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(left, c.left) << c.name;
   }
