@@ -644,20 +644,25 @@ struct BlockWalk {
   // first swap of a part; the block of that arrangement itself is not
   // added. Padding lanes take column 4 in every slot.
   void start(const TermBlockLayout& layout) {
-    for (std::int32_t g = 0; g < GROUPS; ++g) {
-      LaneGroup<n, V>& group = groups[g];
+    // Lane by lane, so that the stores that follow one another go to
+    // different vectors: slot by slot, each vector's lanes one after the
+    // other, GCC 12's sixteen-lane kernel took 1.07 times as long at order 7.
+    for (std::int32_t l = 0; l < GROUPS * WIDTH; ++l) {
+      LaneGroup<n, V>& group = groups[l / WIDTH];
+      const std::int32_t i = l % WIDTH;
       for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
-        for (std::int32_t i = 0; i < WIDTH; ++i) {
-          const std::int32_t l = g * WIDTH + i;
-          const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
-          const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
-          for (std::int32_t d = 0; d < LEVELS; ++d) {
-            storeLane(group.level[d][slot], i, rows[slot + d][column]);
-          }
+        const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
+        const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
+        for (std::int32_t d = 0; d < LEVELS; ++d) {
+          storeLane(group.level[d][slot], i, rows[slot + d][column]);
         }
-        if constexpr (M >= 2) {
+      }
+    }
+    if constexpr (M >= 2) {
+      for (std::int32_t g = 0; g < GROUPS; ++g) {
+        for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
           for (std::int32_t e = 0; e < REACH; ++e) {
-            loadLanes(group.moved[slot][e], &layout.moved[slot][e][g * WIDTH]);
+            loadLanes(groups[g].moved[slot][e], &layout.moved[slot][e][g * WIDTH]);
           }
         }
       }
