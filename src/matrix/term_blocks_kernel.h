@@ -454,9 +454,19 @@ QUADRIXEL_ALWAYS_INLINE void formHeads(const RowProducts<n, V>& products,
   }
 }
 
-// Forms `term` and adds it to `sum`.
+// Forms `term` and adds it to `sum`, and hides the new sum as the term was
+// hidden, so that every compiler keeps each sum a chain of its own: Clang
+// would merge the two sums of addColumnTerms into one longer chain. Plain
+// arrays leave their sums alone, as their barrier is a store and a load,
+// which each addition of the chain would wait on.
 template <class V>
 QUADRIXEL_ALWAYS_INLINE void addTerm(V term, V& sum) {
+  termBarrier(term);
+  sum += term;
+  termBarrier(sum);
+}
+template <int WIDTH>
+QUADRIXEL_ALWAYS_INLINE void addTerm(LaneArray<WIDTH> term, LaneArray<WIDTH>& sum) {
   termBarrier(term);
   sum += term;
 }
