@@ -6,9 +6,36 @@
 // for a group of WIDTH lanes in a LaneVector, whose operators work lane by
 // lane, so that every compiler emits vector code without having to find the
 // lanes itself.
+//
 // Everything here has internal linkage, so that no function compiled for one
 // instruction set can stand in for another at link time: a kernel's object
 // defines its entry point and nothing else.
+//
+// What bounds each kernel, on the core measured: an Intel Xeon (family 6,
+// model 167 as KVM reports it, AVX-512F), GCC 12, one thread, order 12. A
+// term's time is given in lane multiplies of the kernel's own set
+// (LaneMultiply), the kernel's beside its floor (TermFloor: its own
+// multiplies and additions in its own proportion, from registers alone);
+// its 1.368 multiplies alone would take 1.37.
+//
+//   Avx512    floor 1.91, kernel 1.91. The two ports that multiply 512-bit
+//             vectors also add them, so each term's addition takes 0.54 of
+//             a multiply's time. The kernel runs at its floor.
+//   Avx2      floor 1.43, kernel 1.49. The multiplies: the additions go to
+//             a third port. The kernel's loads (a span and a pair of
+//             entries for each head, 296 loads to 440 terms) are the rest.
+//   Sse41     floor 1.36, kernel 1.51. The multiplies, and SSE's form of
+//             two operands: 441 register copies and 285 loads to 440 terms
+//             crowd the multiplies' issue.
+//   Portable  floor 1.67, kernel 2.02. SSE2 multiplies two lanes at a time,
+//             and four lanes take two registers, so sixteen registers hold
+//             eight vectors and the kernel spills: 833 accesses to the stack
+//             and 970 copies to 440 terms.
+//
+// Clang 14 and 19 stand within 3% of GCC's times. The cost of an addition
+// depends on the mix: a stream of 16 independent 512-bit multiplies with 8,
+// 16 or 24 independent additions took 1.25, 1.25 and 1.50 times as long as
+// the multiplies alone, which is why the floor runs the kernel's own.
 #ifndef QUADRIXEL_MATRIX_TERM_BLOCKS_KERNEL_H_
 #define QUADRIXEL_MATRIX_TERM_BLOCKS_KERNEL_H_
 
