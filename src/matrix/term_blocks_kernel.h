@@ -506,14 +506,15 @@ QUADRIXEL_ALWAYS_INLINE void addTerm(LaneArray<WIDTH> term, LaneArray<WIDTH>& su
 // that the build's check of the terms (tests/matrix/kernel_multiplies.cmake)
 // finds it, and so that the three columns share one copy of its code.
 //
-// The order is the processor's: a multiply waits ten cycles or so for its
-// factors on x86, and the terms come in the order in which their factors
-// are made. First those of r2 = n - 1, which need no tail; then the pairs
-// (r1, r2) from r2 = n - 2 down, whose tails are the first of each r3 to
-// be made; the heads of each pair are formed while the terms of the pair
-// before it are. In this order GCC 12 and Clang 14 and 19 give the same
-// speed to within 3%; in the order of the rows, Clang's kernels took 1.06 to
-// 1.13 times as long as GCC's.
+// The order is the processor's: a product comes a dozen cycles or more
+// after its multiply starts on the x86 cores measured, and the terms come
+// in the order in which their factors are made. First those of r2 = n - 1,
+// which need no tail; then the pairs (r1, r2) from r2 = n - 2 down, whose
+// tails are the first of each r3 to be made; the heads of each pair are
+// formed while the terms of the pair before it are. In this order GCC 12
+// and Clang 14 and 19 give the same speed to within 3%; in the order of the
+// rows, Clang's vector kernels took 1.02 to 1.12 times as long as GCC's,
+// and GCC's own took 1.04 to 1.07 times as long as now.
 template <int n, class V>
 [[gnu::noinline]] void addColumnTerms(const V (&level)[LEVELS][n - 2],
                                       const RowProducts<n, V>& products,
