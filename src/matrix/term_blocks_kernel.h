@@ -216,9 +216,6 @@ QUADRIXEL_ALWAYS_INLINE void setLanes(PairedLanes& v, std::uint32_t value) {
   v.lanes02 = VectorLanes<4>{value, value, value, value};
   v.lanes13 = v.lanes02;
 }
-QUADRIXEL_ALWAYS_INLINE void storeLane(PairedLanes& v, int i, std::uint32_t value) {
-  setLane(v, i, value);
-}
 QUADRIXEL_ALWAYS_INLINE void loadLanes(PairedLanes& v, const std::uint32_t* words) {
   v.lanes02 = VectorLanes<4>{words[0], 0, words[2], 0};
   v.lanes13 = VectorLanes<4>{words[1], 0, words[3], 0};
@@ -261,19 +258,13 @@ QUADRIXEL_ALWAYS_INLINE std::uint32_t laneAt(const V& v, int i) {
   return v[i];
 }
 
-// Sets lane i of v to `value`.
-template <class V>
-QUADRIXEL_ALWAYS_INLINE void setLane(V& v, int i, std::uint32_t value) {
-  reinterpret_cast<std::uint32_t*>(&v)[i] = value;
-}
-
-// Sets lane i of v, a vector in memory, to `value`: one store of the lane
+// Sets lane i of v to `value`; where v is in memory, one store of the lane
 // alone. (Written as v[i] = value, Clang loads the whole vector, sets the
 // lane and stores the whole vector back, and the next lane's load waits for
 // that store: its kernels of eight lanes took three times as long at order
 // 6, where setting the lanes up is much of the work.)
 template <class V>
-QUADRIXEL_ALWAYS_INLINE void storeLane(V& v, int i, std::uint32_t value) {
+QUADRIXEL_ALWAYS_INLINE void setLane(V& v, int i, std::uint32_t value) {
   reinterpret_cast<std::uint32_t*>(&v)[i] = value;
 }
 
@@ -387,8 +378,6 @@ QUADRIXEL_ALWAYS_INLINE void forEachDown(F&& f) {
 
 // Levels: 0 above r1, 1 between r1 and r2, 2 between r2 and r3, 3 below r3.
 constexpr int LEVELS = 4;
-// Slots that one swap of the lower walk reaches (term_blocks_layout.h).
-constexpr int REACH = SWAP_REACH;
 
 // The entries that every lane of a block shares for the terms whose column
 // at r3 is z (1, 2 or 3), signed as those terms want them: columns 1, 2 and
@@ -417,7 +406,7 @@ struct LaneGroup {
   V level[LEVELS][n - 2];
   // moved[s][e]: the layout's masks of the group's lanes (the layout's
   // moved), set only where the lower walk swaps (m >= 2).
-  V moved[n - 2][REACH];
+  V moved[n - 2][SWAP_REACH];
   // The sums of the blocks so far.
   V sum;
 };
@@ -426,7 +415,7 @@ struct LaneGroup {
 // entry of one of the two columns is to be one of the other, so it is XORed
 // with the XOR of the two. rows[i] is that XOR in row k + i.
 struct SwapChange {
-  std::uint32_t rows[REACH + LEVELS - 1];
+  std::uint32_t rows[SWAP_REACH + LEVELS - 1];
 };
 
 // The products of rows that a group's terms share whatever the columns in
@@ -692,14 +681,14 @@ struct BlockWalk {
         const std::int32_t held = l < layout.lanes ? layout.heldAt[slot][l] : 4;
         const std::int32_t column = held <= 6 ? held : columnAt[held - 6];
         for (std::int32_t d = 0; d < LEVELS; ++d) {
-          storeLane(group.level[d][slot], i, rows[slot + d][column]);
+          setLane(group.level[d][slot], i, rows[slot + d][column]);
         }
       }
     }
     if constexpr (M >= 2) {
       for (std::int32_t g = 0; g < GROUPS; ++g) {
         for (std::int32_t slot = 1; slot <= n - 3; ++slot) {
-          for (std::int32_t e = 0; e < REACH; ++e) {
+          for (std::int32_t e = 0; e < SWAP_REACH; ++e) {
             loadLanes(groups[g].moved[slot][e], &layout.moved[slot][e][g * WIDTH]);
           }
         }
@@ -723,7 +712,7 @@ struct BlockWalk {
   void prepare(std::int32_t k, SwapChange& change) {
     const std::int32_t left = columnAt[k];
     const std::int32_t right = columnAt[k + 1];
-    for (std::int32_t i = 0; i < REACH + LEVELS - 1; ++i) {
+    for (std::int32_t i = 0; i < SWAP_REACH + LEVELS - 1; ++i) {
       change.rows[i] = rows[k + i][left] ^ rows[k + i][right];
     }
     columnAt[k] = right;
@@ -736,13 +725,13 @@ struct BlockWalk {
   // block's code would not fit the core's cache of decoded instructions.
   template <int K>
   [[gnu::noinline]] void swapAt() {
-    static_assert(K >= 1 && K + REACH - 1 <= n - 3,
+    static_assert(K >= 1 && K + SWAP_REACH - 1 <= n - 3,
                   "a swap of the lower walk reaches slots 1 .. n - 3");
     SwapChange change;
     prepare(K, change);
     for (int g = 0; g < GROUPS; ++g) {
       LaneGroup<n, V>& group = groups[g];
-      forEachUp<0, REACH>([&](auto at) QUADRIXEL_INLINED {
+      forEachUp<0, SWAP_REACH>([&](auto at) QUADRIXEL_INLINED {
         constexpr int e = decltype(at)::value;
         const V moved = group.moved[K + e][e];
         forEachUp<0, LEVELS>([&](auto atLevel) QUADRIXEL_INLINED {
