@@ -23,7 +23,8 @@
 #             and, in the paired lanes of SSE2 (a function that multiplies
 #             with pmuludq, but for plain arrays), the paddd beside it on two
 #             as well; imul, add and lea of two registers into a 32-bit
-#             general register or memory on one;
+#             general register or memory on one (imull, addl and leal as
+#             LLVM's objdump writes them);
 #   aarch64   mul, mla and add on .4s, four lanes; mla counts as both;
 #   others    one lane for each multiply (arm mul and mla, riscv64 mul and
 #             mulw, s390x ms, msr, msy, msrk and msrkc) and each addition
@@ -92,10 +93,11 @@ function(count_instruction mnemonic operands)
     elseif(mnemonic MATCHES "^v?paddd$")
       set(added ${words})
     elseif(NOT operands MATCHES "[$]" AND NOT operands MATCHES "%r([a-z]+|[0-9]+)$")
-      if(mnemonic STREQUAL "imul")
+      if(mnemonic MATCHES "^imull?$")
         set(multiplied 1)
-      elseif(mnemonic STREQUAL "add" OR
-             (mnemonic STREQUAL "lea" AND operands MATCHES "^(0x0)?\\(%[a-z0-9]+,%[a-z0-9]+,1\\),"))
+      elseif(mnemonic MATCHES "^addl?$" OR
+             (mnemonic MATCHES "^leal?$" AND
+              operands MATCHES "^(0x0)?\\(%[a-z0-9]+, ?%[a-z0-9]+(, ?1)?\\),"))
         set(added 1)
       endif()
     endif()
