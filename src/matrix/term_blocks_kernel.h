@@ -71,7 +71,10 @@
 // and keeps every lane in a general register, where the multiplier takes
 // one lane at a time: at order 12 Clang 19's plain arrays took 395 ps a
 // term so, and 217 ps in vectors. GCC takes them in vectors of itself.
-#if defined(__clang__)
+// Clang 14 keeps each loop so marked a loop of one pass, its array going
+// through the stack in halves, and took 3.9 ns a term; it is left to itself,
+// and its barrier differs too (termBarrier).
+#if defined(__clang__) && __clang_major__ >= 15
 #define QUADRIXEL_LANE_LOOP \
   _Pragma("clang loop unroll(disable) vectorize(enable) vectorize_width(4) interleave_count(1)")
 #else
@@ -338,7 +341,11 @@ QUADRIXEL_ALWAYS_INLINE void termBarrier(V& term) {
 }
 template <int WIDTH>
 QUADRIXEL_ALWAYS_INLINE void termBarrier(LaneArray<WIDTH>& term) {
-#if defined(__GNUC__)
+#if defined(__clang__) && __clang_major__ < 15
+  // Clang 14 in general registers: 0.40 ns a term at order 12, against
+  // 0.43 ns in memory.
+  hideLanes(term);
+#elif defined(__GNUC__)
   asm("" : "+m"(term));
 #else
   (void)term;
