@@ -3,10 +3,10 @@
 // every kernel of the build, with the kernel's flags, and names the two by
 // LANE_MULTIPLY_MEASURE and TERM_FLOOR_STREAM, such as multiplyChainsAvx2
 // and termFloorAvx2. Its vectors are the widest that the flags give, in the
-// kernel's own lane vectors (term_blocks_kernel.h); everything else has
-// internal linkage, as in a kernel.
+// kernel's own lane vectors (matrix/lanes.h); everything else has internal
+// linkage, as in a kernel.
 #include "lane_multiplies.h"
-#include "matrix/term_blocks_kernel.h"
+#include "matrix/lanes.h"
 
 namespace quadrixel {
 
@@ -23,7 +23,7 @@ using V = LaneVector<WIDTH>;
 // Vectors multiplied in each round, each a chain of its own: 24, or 12
 // where a vector takes two registers (PairedLanes). A multiply waits longer
 // for its factor than it takes twelve others to start: with twelve chains
-// the multiplier stood idle 15 to 20% of the time on an Intel Xeon core.
+// the multiplier stood idle part of the time (bench/REPORT.md).
 // Where there are only sixteen vector registers, some of the chains wait in
 // memory, out of the multiplier's way.
 constexpr int CHAINS = sizeof(V) == WIDTH * sizeof(std::uint32_t) ? 24 : 12;

@@ -1,5 +1,5 @@
 // The reading is not standard C++, as the kernels' vector types and their
-// barrier (term_blocks_kernel.h) are not either: it asks the processor
+// barrier (lanes.h) are not either: it asks the processor
 // through GCC's and Clang's <cpuid.h> and the XGETBV instruction.
 // Everything else here is plain arithmetic on the words.
 #include "matrix/instruction_sets.h"

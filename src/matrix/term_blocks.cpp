@@ -41,10 +41,7 @@
 //   from     slot 1 (level 0), column 3, slots 2 and 3 (level 1),
 //            column 1, column 2, slot 4 (level 3)
 //
-// a15 a23 a34 a47 a51 a62 a76, whose sign is below. A swap of the lower walk
-// at lower positions k and k + 1 moves columns only within slots k .. k + 4
-// (columns 4, 5 and 6 may sit before them), and so changes the entries of
-// rows k .. k + 7.
+// a15 a23 a34 a47 a51 a62 a76, whose sign is below.
 //
 // Signs. A term's parity is the parity of the lower walk's arrangement
 // times (-1)^(q + r + t + 1), times (-1)^(r1 + r2 + r3), times the sign of
@@ -60,11 +57,11 @@
 // but the lane's own sign, which this file applies to each lane's sum.
 //
 // Heads and tails. A term is the product of its head, the rows above r1,
-// r1's entry, the rows between r1 and r2 and r2's entry, and its tail, the
-// rows between r2 and r3, r3's entry and the rows below r3. The entries of
+// r1's element, the rows between r1 and r2 and r2's element, and its tail, the
+// rows between r2 and r3, r3's element and the rows below r3. The elements of
 // columns 1, 2 and 3 are the same in every lane, since those columns never
 // sit in a slot: so a head is the lane's span, the rows above r1 and between
-// r1 and r2, times one number, the pair of r1's and r2's entries, signed;
+// r1 and r2, times one number, the pair of r1's and r2's elements, signed;
 // and for each row r3 and column at r3, the tail grows by one row as r2
 // moves up. A group of lanes forms its spans, then for each column at r3 in
 // turn that column's tails, its heads (two to a span, one for each order of
@@ -72,7 +69,7 @@
 // tail, formed behind a barrier that keeps the compiler from factoring a sum
 // of terms (the kernel's termBarrier) and added to the sum of its order
 // (sumXy or sumYx). Where r2 and r3 are n - 1 and n, the term is its span
-// times the three entries, one number. So every term is one multiply and
+// times the three elements, one number. So every term is one multiply and
 // one addition, and all the rest is shared. At order 12 a lane's block of
 // 1320 terms takes 1806 multiplies, 1.368 a term
 // (tests/matrix/kernel_multiplies.cmake counts them):
@@ -85,13 +82,41 @@
 //   shared by the three columns: 44 spans, and 8 each
 //     for the rows above r1 and the rows below r3          60   0.045
 //
-// Levels and groups. Each lane keeps, for every slot and level, the entry it
-// gives (the kernel's `level`), and a swap of the lower walk changes those
-// of the slots it moves before the block's terms are formed afresh. Groups
-// of lanes are the vectors of the kernels, 16, 8 or 4 lanes; the last group
-// is filled with padding lanes, which are never summed. At order 11 the 336
-// lanes fill groups of any width; at order 12 the 504 lanes leave 8 padding
-// lanes in groups of 16 (1.6%) and none in groups of 8 or 4.
+// Levels and groups. Each lane keeps, for every slot and level, the element
+// it gives (the kernel's `level`), and a swap of the lower walk changes
+// those of the slots it moves before the block's terms are formed afresh.
+// The kernels take the lanes a group at a time, one vector of the kernel's
+// width, 16, 8 or 4 lanes (lanes.h); the last group is filled with padding
+// lanes, which are never summed. At order 11 the 336 lanes of a block fill
+// groups of any width; at order 12 the 504 lanes leave 8 padding lanes in
+// groups of 16 (1.6%) and none in groups of 8 or 4.
+//
+// Swaps. A step of the lower walk swaps the columns at lower positions k and
+// k + 1. Those sit at slots k .. k + 4 (columns 4, 5 and 6 may sit before
+// them), so the swap changes the elements of rows k .. k + 7, each of one
+// of the two columns into the other's. Which slots of a lane hold lower
+// positions the swaps never change, only which columns stand there: for
+// each slot s and reach e = s - k (0 .. 4), the layout's mask moved[s][e]
+// selects the lanes whose slot s holds lower position k or k + 1, whatever
+// k is, and the kernel XORs each element at that slot, in those lanes
+// alone, with the XOR of the two columns' elements in its row. A worked
+// example, order 8. The lower walk, of order 2, holds columns 7 and 8 at
+// lower positions 1 and 2. Lane (2, 1, 2) has column 4 at slot 2, column 5
+// at slot 1 of the slots 1, 3, 4 and 5 that column 4 leaves, column 6 at
+// slot 2 of the slots 3, 4 and 5 left then, that is slot 4, and lower
+// positions 1 and 2 at the slots 3 and 5 left last:
+//
+//   slot     1  2  3  4  5
+//   column   5  4  7  6  8        (slots 3 and 5 hold lower positions 1, 2)
+//
+// The swap at k = 1 exchanges columns 7 and 8. Of this lane's masks for it,
+// moved[s][s - 1], those of slot 3 (reach 2, lower position s - e = 1) and
+// slot 5 (reach 4, lower position s - e + 1 = 2) are all ones, and those of
+// slots 1, 2 and 4, which hold columns 5, 4 and 6, are 0. At slot 3, level
+// d holds the element of row 3 + d, a(3 + d, 7); XORed with a(3 + d, 7) XOR
+// a(3 + d, 8) it becomes a(3 + d, 8). At slot 5, a(5 + d, 8) becomes
+// a(5 + d, 7) alike. The lower walk's columnAt[1] and columnAt[2] are then
+// 8 and 7, and the next swap's XORs are taken from them.
 //
 // Parts. The lower walk is cut into parts, which threads claim one by one
 // (WalkParts); each part starts from its own arrangement. Every product and
@@ -111,17 +136,18 @@
 #include <atomic>
 #include <cassert>
 #include <iterator>
+#include <string_view>
 
 #include "matrix/instruction_sets.h"
 #include "matrix/matrix_record.h"
 #include "matrix/term_blocks_layout.h"
 
 // TERM_KERNEL_ENTRY(Name): kernel Name's entry point, sumTermLanesName, or
-// null where this build left the kernel out; TERM_KERNEL_LANES(Name): its
-// lanes to a group.
+// null where this build left the kernel out; TERM_KERNEL_WIDTH(Name): its
+// width, the lanes of its groups; LISTED_KERNELS: the names of the list.
 #include "term_kernels_built.h"
 #define TERM_KERNEL_ENTRY(name) TERM_KERNEL_ENTRY_##name
-#define TERM_KERNEL_LANES(name) TERM_KERNEL_LANES_##name
+#define TERM_KERNEL_WIDTH(name) TERM_KERNEL_WIDTH_##name
 
 namespace quadrixel {
 
@@ -130,20 +156,30 @@ namespace {
 // The kernels, fastest first; the portable one, which every processor runs,
 // last. A row's name is the kernel's name in CMakeLists.txt's list.
 constexpr TermKernel TERM_KERNELS[] = {
-    {"Avx512", "AVX-512F", TERM_KERNEL_LANES(Avx512), TERM_KERNEL_ENTRY(Avx512),
+    {"Avx512", "AVX-512F", TERM_KERNEL_WIDTH(Avx512), TERM_KERNEL_ENTRY(Avx512),
      [] { return processorInstructionSets().avx512f; }},
-    {"Avx2", "AVX2", TERM_KERNEL_LANES(Avx2), TERM_KERNEL_ENTRY(Avx2),
+    {"Avx2", "AVX2", TERM_KERNEL_WIDTH(Avx2), TERM_KERNEL_ENTRY(Avx2),
      [] { return processorInstructionSets().avx2; }},
-    {"Sse41", "SSE4.1", TERM_KERNEL_LANES(Sse41), TERM_KERNEL_ENTRY(Sse41),
+    {"Sse41", "SSE4.1", TERM_KERNEL_WIDTH(Sse41), TERM_KERNEL_ENTRY(Sse41),
      [] { return processorInstructionSets().sse41; }},
-    {"Portable", "the target's baseline", TERM_KERNEL_LANES(Portable), TERM_KERNEL_ENTRY(Portable),
+    {"Portable", "the target's baseline", TERM_KERNEL_WIDTH(Portable), TERM_KERNEL_ENTRY(Portable),
      [] { return true; }},
 };
-static_assert(std::size(TERM_KERNELS) == TERM_KERNELS_LISTED,
-              "every kernel of CMakeLists.txt's list has its row");
+
+// True when the rows of TERM_KERNELS are the kernels of CMakeLists.txt's
+// list, one for each and in its order.
+constexpr bool rowsFollowTheList() {
+  if (std::size(TERM_KERNELS) != std::size(LISTED_KERNELS)) return false;
+  for (std::size_t row = 0; row < std::size(TERM_KERNELS); ++row) {
+    if (std::string_view(TERM_KERNELS[row].name) != LISTED_KERNELS[row]) return false;
+  }
+  return true;
+}
+static_assert(rowsFollowTheList(),
+              "the kernels' rows must be those of CMakeLists.txt's list, in its order");
 static_assert(TERM_KERNELS[std::size(TERM_KERNELS) - 1].sumLanes == TERM_KERNEL_ENTRY(Portable),
               "the last kernel must be one that every processor runs");
-static_assert(TERM_KERNEL_LANES(Portable) <= 4,
+static_assert(TERM_KERNEL_WIDTH(Portable) <= 4,
               "the last kernel's groups must suit every order (termKernelFor)");
 
 // What slot s (1 .. n - 3) of the arrangement of columns 4 .. n holds in
@@ -248,7 +284,7 @@ const TermKernel& termKernelFor(std::int32_t n) {
       const std::int32_t lanes = termBlockLayout(order).lanes;
       const TermKernel* kernel = TERM_KERNELS;
       while (!termKernelAvailable(*kernel) ||
-             (lanes + kernel->lanes - 1) / kernel->lanes * kernel->lanes - lanes > lanes) {
+             (lanes + kernel->width - 1) / kernel->width * kernel->width - lanes > lanes) {
         ++kernel;
       }
       kernels[order] = kernel;

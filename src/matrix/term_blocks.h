@@ -46,7 +46,7 @@ using SumTermLanes = void (*)(const std::int32_t* matrix, const TermBlockLayout&
 struct TermKernel {
   const char* name;            // as the tests and benchmarks print it, such as "Avx2"
   const char* instructionSet;  // what it is built for, such as "AVX2"
-  std::int32_t lanes;          // lanes to a group, the width of its vectors
+  std::int32_t width;          // the lanes of its groups, the width of its vectors
   SumTermLanes sumLanes;       // null when this build did not compile it with that set
   bool (*supported)();         // true when this processor and its system support it
 };
@@ -60,9 +60,9 @@ bool termKernelAvailable(const TermKernel& kernel);
 
 // The kernel that the walk of order n takes: the first available kernel of
 // the table whose groups at that order hold no more padding lanes than
-// lanes of the block. (Order 6 has six lanes: one group of sixteen would
-// take 1.3 times as long as one of eight.) The last kernel, of four lanes,
-// always qualifies. Requires BLOCK_ORDER_MIN <= n <= 12.
+// lanes of the block. (Order 6 has six lanes: one group of sixteen is
+// slower than one of eight.) The last kernel, of four lanes, always
+// qualifies. Requires BLOCK_ORDER_MIN <= n <= 12.
 const TermKernel& termKernelFor(std::int32_t n);
 
 // Returns the sum of all n! signed terms of the square record `matrix`,

@@ -13,8 +13,6 @@
 
 #include <cstdint>
 
-#include "matrix/term_blocks.h"
-
 namespace quadrixel {
 
 // Most lanes of a block: (12 - 3) * (12 - 4) * (12 - 5) lanes (q, r, t),
@@ -32,9 +30,10 @@ inline constexpr int SWAP_REACH = 5;
 // is column 6 + y while the lower walk stands at the identity. Lanes from
 // `lanes` on are not filled. negativeLane[lane] is true where the lane's own
 // sign (-1)^(q + r + t + 1) is -1. moved[s][e][lane] is all ones where slot s
-// holds the lower position s - e or s - e + 1, the lanes whose entries at
+// holds the lower position s - e or s - e + 1, the lanes whose elements at
 // slot s a swap of the lower walk at k = s - e changes, and 0 elsewhere,
-// padding lanes included: whole groups of it are a kernel's lane masks.
+// padding lanes included: whole groups of it are a kernel's lane masks
+// (term_blocks.cpp works an example under "Swaps").
 struct TermBlockLayout {
   std::int32_t n;
   std::int32_t lanes;  // (n - 3) * (n - 4) * (n - 5)
@@ -44,7 +43,7 @@ struct TermBlockLayout {
 };
 
 // The layout of order n, built at the first call and kept. Requires
-// BLOCK_ORDER_MIN <= n <= 12.
+// BLOCK_ORDER_MIN (term_blocks.h) <= n <= 12.
 const TermBlockLayout& termBlockLayout(std::int32_t n);
 
 }  // namespace quadrixel

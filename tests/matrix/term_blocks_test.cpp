@@ -101,7 +101,7 @@ TEST(TermKernels, EachOrderTakesTheFirstAvailableThatSuitsIt) {
   for (const TermKernel& kernel : termKernels()) {
     if (!termKernelAvailable(kernel)) continue;
     if (first == nullptr) first = &kernel;
-    if (firstOfEight == nullptr && kernel.lanes <= 8) firstOfEight = &kernel;
+    if (firstOfEight == nullptr && kernel.width <= 8) firstOfEight = &kernel;
   }
   ASSERT_NE(first, nullptr) << "no kernel is available";
   EXPECT_EQ(&termKernelFor(12), first) << "the first available is " << first->name;
