@@ -3,12 +3,13 @@
 #include <cassert>
 #include <random>
 
+#include "matrix/wide_product.h"
+
 namespace quadrixel {
 
 namespace {
 
 constexpr std::uint64_t LOW_32_BITS = 0xFFFF'FFFF;
-constexpr std::uint64_t LOW_29_BITS = (std::uint64_t{1} << 29) - 1;
 
 // Returns `value` modulo FINGERPRINT_PRIME, for any value below 2^64: as
 // 2^61 is 1 modulo the prime, the bits from 61 on count as ones.
@@ -17,19 +18,13 @@ std::uint64_t reduce(std::uint64_t value) {
   return folded >= FINGERPRINT_PRIME ? folded - FINGERPRINT_PRIME : folded;
 }
 
-// Returns a * b modulo FINGERPRINT_PRIME, for a and b below it, in 64-bit
-// arithmetic: each is cut into its high 29 bits and its low 32, and the
-// partial products are brought down by 2^64 = 8 and 2^61 = 1 modulo the
-// prime. Every sum stays below 2^63.
+// Returns a * b modulo FINGERPRINT_PRIME, for a and b below it: the full
+// product, below 2^122, is brought down by 2^64 = 8 and 2^61 = 1 modulo the
+// prime, its high word to below 2^61 and its low word to below 2^61 + 8, so
+// that their sum stays below 2^63.
 std::uint64_t multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t aHigh = a >> 32;
-  const std::uint64_t aLow = a & LOW_32_BITS;
-  const std::uint64_t bHigh = b >> 32;
-  const std::uint64_t bLow = b & LOW_32_BITS;
-  const std::uint64_t high = aHigh * bHigh;                  // weight 2^64, below 2^58
-  const std::uint64_t middle = aHigh * bLow + aLow * bHigh;  // weight 2^32, below 2^62
-  const std::uint64_t low = aLow * bLow;                     // weight 1, below 2^64
-  return reduce((high << 3) + (middle >> 29) + ((middle & LOW_29_BITS) << 32) + reduce(low));
+  const WideProduct product = multiplyWide(a, b);
+  return reduce((product.high << 3) + (product.low >> 61) + (product.low & FINGERPRINT_PRIME));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "matrix/adjoint.h"
 
-#include <atomic>
 #include <cassert>
 #include <thread>
 
@@ -13,7 +12,7 @@ namespace quadrixel {
 namespace {
 
 // Elements in the working record of one minor: its size code and its
-// (n - 1)^2 entries, at most 121 at order 12, the largest that the adjoint
+// (n - 1)^2 elements, at most 121 at order 12, the largest that the adjoint
 // takes.
 constexpr int MINOR_BUFFER_INTS = 200;
 static_assert(MINOR_BUFFER_INTS >= 1 + (MAX_WALK_ORDER - 1) * (MAX_WALK_ORDER - 1),
@@ -24,12 +23,13 @@ static_assert(MINOR_BUFFER_INTS >= 1 + (MAX_WALK_ORDER - 1) * (MAX_WALK_ORDER - 
 // takes them alone.
 constexpr std::int32_t SHARED_COFACTORS_ORDER_MIN = 6;
 
-// The cofactors of one adjoint, shared among threads.
+// The cofactors of one adjoint, shared among threads: cofactor number i,
+// of row i / n + 1 and column i % n + 1, is item i.
 struct SharedCofactors {
   const std::int32_t* matrix;
   std::int32_t n;
   std::int32_t* cofactors;  // the cofactor of row r, column c at [(r - 1) * n + c]
-  std::atomic<std::int32_t> nextCofactor;
+  WorkItems items;
 };
 
 // Takes cofactors one after the other, claiming each by its number 0 ..
@@ -40,9 +40,7 @@ void takeCofactors(void* context) {
   const std::int32_t n = shared.n;
   std::int32_t minor[MINOR_BUFFER_INTS];
   minor[0] = sizeCodeOf(n - 1, n - 1);
-  for (;;) {
-    const std::int32_t taken = shared.nextCofactor.fetch_add(1, std::memory_order_relaxed);
-    if (taken >= n * n) return;
+  for (std::int32_t taken = claimItem(shared.items); taken >= 0; taken = claimItem(shared.items)) {
     const std::int32_t r = taken / n + 1;
     const std::int32_t c = taken % n + 1;
     std::int32_t m = 1;
@@ -67,7 +65,7 @@ std::int32_t adjointMatrixWithThreads(const std::int32_t* matrix, std::int32_t* 
   assert(adjoint != matrix);
 
   std::int32_t cofactors[MATRIX_BUFFER_INTS];
-  SharedCofactors shared{matrix, n, cofactors, {0}};
+  SharedCofactors shared{matrix, n, cofactors, {n * n}};
   runOnThreads(n < SHARED_COFACTORS_ORDER_MIN ? 1 : workThreads(threads, n * n), takeCofactors,
                &shared);
 

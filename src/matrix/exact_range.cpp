@@ -10,7 +10,7 @@
 // - if T is in range, then c = T (p0 > 2^33), and T agrees with itself;
 // - if c is in range and T agrees with c modulo all seven primes, then
 //   T - c is a multiple of their product P > 2^427, while
-//   |T - c| <= 2^396 + 2^31 < P: every entry is at most 2^31 in magnitude,
+//   |T - c| <= 2^396 + 2^31 < P: every element is at most 2^31 in magnitude,
 //   so every row has length below 2^31 * sqrt(12) < 2^33, and by Hadamard's
 //   bound a determinant or minor of order up to 12 is below 2^(33*12).
 //   So T = c.
@@ -20,9 +20,8 @@
 // each about 2n^3 modular products and n inverses.
 //
 // Residues are held in 64-bit words in Montgomery form, so that a modular
-// product is two full 64 x 64 -> 128-bit products and no division. Each full
-// product is built from four 32 x 32 -> 64-bit products in standard C++, the
-// same on every target. The Montgomery constants and the modular product are
+// product is two full 64 x 64 -> 128-bit products (wide_product.h) and no
+// division. The Montgomery constants and the modular product are
 // checked at compile time against plain 64-bit arithmetic, and the moduli
 // are then proved prime with that product.
 #include "matrix/exact_range.h"
@@ -30,6 +29,7 @@
 #include <cassert>
 
 #include "matrix/matrix_record.h"
+#include "matrix/wide_product.h"
 
 namespace quadrixel {
 
@@ -60,26 +60,6 @@ constexpr std::uint64_t mulModPlain(std::uint64_t a, std::uint64_t b, std::uint6
   return r;
 }
 
-// The full product of two 64-bit words.
-struct Product {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-// Returns a * b, from the four products of their 32-bit halves.
-constexpr Product multiplyFull(std::uint64_t a, std::uint64_t b) {
-  constexpr std::uint64_t LOW = 0xFFFFFFFF;
-  const std::uint64_t lowLow = (a & LOW) * (b & LOW);
-  const std::uint64_t highLow = (a >> 32) * (b & LOW);
-  const std::uint64_t lowHigh = (a & LOW) * (b >> 32);
-  const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-  // Bits 32 and up of the three terms that reach bit 32: each term is below
-  // 2^32, so their sum cannot wrap; its bits 32 and up carry into the high word.
-  const std::uint64_t middle = (lowLow >> 32) + (highLow & LOW) + (lowHigh & LOW);
-  return {highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & LOW)};
-}
-
 // Arithmetic modulo one prime p in Montgomery form: x is held as x * 2^64 mod p,
 // always reduced into 0 .. p-1.
 struct Field {
@@ -102,9 +82,9 @@ constexpr Field FIELDS[PRIME_COUNT] = {
 
 // Returns a * b / 2^64 modulo p, for a, b < p < 2^62.
 constexpr std::uint64_t mul(const Field& f, std::uint64_t a, std::uint64_t b) {
-  const Product t = multiplyFull(a, b);
+  const WideProduct t = multiplyWide(a, b);
   const std::uint64_t m = t.low * f.negInverse;
-  const Product mp = multiplyFull(m, f.p);
+  const WideProduct mp = multiplyWide(m, f.p);
   // t + m * p is a multiple of 2^64 below 2^124 + 2^126: the low words add up
   // to 0 when t.low is 0 and to 2^64 otherwise. The quotient is below 2p.
   const std::uint64_t u = t.high + mp.high + (t.low != 0 ? 1 : 0);
@@ -280,7 +260,7 @@ std::uint64_t eliminate(const Field& f, const std::int32_t* matrix, int n,
 ExactRange checkExactRange(const std::int32_t* matrix) {
   const int n = matrixColumns(matrix);
   assert(n >= 0 && n <= MAX_WALK_ORDER);
-  const int entries = n * n;
+  const int elements = n * n;
 
   // Candidates from the first prime: the only 32-bit values the true ones
   // can be; the other primes confirm or refute them.
@@ -294,7 +274,7 @@ ExactRange checkExactRange(const std::int32_t* matrix) {
     const std::uint64_t det = eliminate(f, matrix, n, adjoint);
     if (q == 0) {
       if (!liftToInt32(f, det, detCandidate)) return range;
-      for (int i = 0; i < entries && det != 0; ++i) {
+      for (int i = 0; i < elements && det != 0; ++i) {
         adjointFits = adjointFits && liftToInt32(f, adjoint[i], adjointCandidates[i]);
       }
       continue;
@@ -302,7 +282,7 @@ ExactRange checkExactRange(const std::int32_t* matrix) {
     if (det != residueOf(f, detCandidate)) return range;
     // A determinant that fits and is not 0 is not 0 modulo any prime, so
     // `adjoint` was written.
-    for (int i = 0; i < entries && detCandidate != 0 && adjointFits; ++i) {
+    for (int i = 0; i < elements && detCandidate != 0 && adjointFits; ++i) {
       adjointFits = adjoint[i] == residueOf(f, adjointCandidates[i]);
     }
   }
@@ -313,7 +293,7 @@ ExactRange checkExactRange(const std::int32_t* matrix) {
   } else {
     range.verdict = ExactVerdict::kFits;
     range.determinant = detCandidate;
-    for (int i = 0; i < entries; ++i) range.adjoint[i] = adjointCandidates[i];
+    for (int i = 0; i < elements; ++i) range.adjoint[i] = adjointCandidates[i];
   }
   return range;
 }

@@ -133,7 +133,6 @@
 #include "matrix/term_blocks.h"
 
 #include <array>
-#include <atomic>
 #include <cassert>
 #include <iterator>
 #include <string_view>
@@ -201,34 +200,33 @@ std::int32_t heldAt(std::int32_t s, std::int32_t q, std::int32_t r, std::int32_t
 constexpr std::int32_t PARTS_PER_THREAD = 8;
 
 // One walk shared among threads: each thread claims parts by number until
-// none is left, and adds up its own lane sums.
+// none is left, and adds up its own lane sums in a place that it claims.
 struct SharedWalk {
   const std::int32_t* matrix;
   const TermBlockLayout* layout;
   SumTermLanes sumLanes;
-  WalkParts parts;
-  std::atomic<std::int32_t> nextPart;
-  std::atomic<std::int32_t> nextThread;
-  std::uint32_t threadSums[WORK_THREADS_MAX];
+  WorkItems parts;
+  WorkItems places;                            // of threadSums
+  std::uint32_t threadSums[WORK_THREADS_MAX];  // 0 where no thread ran
 };
 
-std::int32_t claimPart(void* context) {
-  SharedWalk& walk = *static_cast<SharedWalk*>(context);
-  const std::int32_t part = walk.nextPart.fetch_add(1, std::memory_order_relaxed);
-  return part < walk.parts.count ? part : -1;
-}
+// A WalkParts claim of the parts `parts`, a SharedWalk's.
+std::int32_t claimPart(void* parts) { return claimItem(*static_cast<WorkItems*>(parts)); }
 
 // Takes parts of the walk until none is left and stores the sum of their
 // lanes, each signed (-1)^(q + r + t + 1), in the thread's own place.
 void takeParts(void* context) {
   SharedWalk& walk = *static_cast<SharedWalk*>(context);
   std::uint32_t laneSums[BLOCK_LANES_MAX];
-  walk.sumLanes(walk.matrix, *walk.layout, walk.parts, laneSums);
+  walk.sumLanes(walk.matrix, *walk.layout, WalkParts{walk.parts.count, claimPart, &walk.parts},
+                laneSums);
   std::uint32_t sum = 0;
   for (std::int32_t lane = 0; lane < walk.layout->lanes; ++lane) {
     sum += walk.layout->negativeLane[lane] ? 0u - laneSums[lane] : laneSums[lane];
   }
-  walk.threadSums[walk.nextThread.fetch_add(1, std::memory_order_relaxed)] = sum;
+  const std::int32_t place = claimItem(walk.places);
+  assert(place >= 0);
+  walk.threadSums[place] = sum;
 }
 
 // Fills `layout` for order n.
@@ -298,12 +296,15 @@ std::uint32_t sumOfTermBlocks(const std::int32_t* matrix, const TermKernel& kern
   assert(termKernelAvailable(kernel));
   const TermBlockLayout& layout = termBlockLayout(matrixColumns(matrix));
   threads = workThreads(threads);
-  SharedWalk walk{matrix, &layout, kernel.sumLanes, {}, {0}, {0}, {}};
-  walk.parts = WalkParts{threads == 1 ? 1 : threads * PARTS_PER_THREAD, claimPart, &walk};
+  SharedWalk walk{matrix,
+                  &layout,
+                  kernel.sumLanes,
+                  {threads == 1 ? 1 : threads * PARTS_PER_THREAD},
+                  {WORK_THREADS_MAX},
+                  {}};
   runOnThreads(threads, takeParts, &walk);
   std::uint32_t sum = 0;
-  const std::int32_t ran = walk.nextThread.load(std::memory_order_relaxed);
-  for (std::int32_t thread = 0; thread < ran; ++thread) sum += walk.threadSums[thread];
+  for (const std::uint32_t threadSum : walk.threadSums) sum += threadSum;
   return sum;
 }
 
