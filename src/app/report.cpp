@@ -18,7 +18,7 @@ bool isExactAdjoint(const std::int32_t* given, const std::int32_t* adjoint,
   if (adjoint[0] != given[0]) return false;
   const std::int32_t entries = matrixColumns(given) * matrixColumns(given);
   for (std::int32_t i = 0; i < entries; ++i) {
-    if (adjoint[i + 1] != exactAdjointEntry(exact, i)) return false;
+    if (adjoint[i + 1] != exactAdjointElement(exact, i)) return false;
   }
   return true;
 }

@@ -19,7 +19,7 @@
 namespace quadrixel {
 
 // Writes the adjoint of the square record `matrix` into `adjoint` (size code
-// and n*n entries, no end marker) and returns its size code. Requires order
+// and n*n elements, no end marker) and returns its size code. Requires order
 // 0 .. 12; `adjoint` must not alias `matrix`. Uses every hardware thread
 // (one when their number is unknown).
 std::int32_t adjointMatrix(const std::int32_t* matrix, std::int32_t* adjoint);

@@ -15,7 +15,7 @@ struct MatrixArithmetic {
   // 32 bits, as determinant (determinant.h) does.
   std::int32_t (*determinant)(const std::int32_t* matrix);
   // Writes the adjoint of a square record of order 0 .. 12 into `adjoint`,
-  // its size code and n*n entries, and returns the size code, as
+  // its size code and n*n elements, and returns the size code, as
   // adjointMatrix (adjoint.h) does.
   std::int32_t (*adjoint)(const std::int32_t* matrix, std::int32_t* adjoint);
 };

@@ -1,10 +1,10 @@
 // All n! permutations of the columns are walked by adjacent transpositions in
 // plain-changes order (the identity comes last), and the product of the
-// entries each permutation picks is added or subtracted with the
-// permutation's sign, which simply alternates from step to step. Entries are
+// elements each permutation picks is added or subtracted with the
+// permutation's sign, which simply alternates from step to step. Elements are
 // multiplied and summed as unsigned values, which wrap modulo 2^32 exactly
 // like two's-complement arithmetic but without undefined behaviour. Nothing
-// is pruned: a zero entry still costs its full term.
+// is pruned: a zero element still costs its full term.
 //
 // From order 6 on, the sweeps of the walk's six top indices are evaluated
 // a block at a time, their terms sharing partial products (term_blocks.cpp);
@@ -26,7 +26,7 @@ namespace {
 // less than starting a thread or two, so the caller takes it alone.
 constexpr std::int32_t SHARED_WALK_ORDER_MIN = 10;
 
-// The walk one step at a time, each term a fresh product of n entries; used
+// The walk one step at a time, each term a fresh product of n elements; used
 // for orders 2 to 5, whose walks are too short to be worth blocking.
 std::uint32_t sumOfTermsStepByStep(const std::int32_t* matrix, std::int32_t n) {
   PermutationWalk walk;

@@ -26,17 +26,17 @@ enum class ExactVerdict {
 };
 
 // The verdict and the true values that it vouches for, which only kFits
-// does. Read the values through exactDeterminant and exactAdjointEntry,
+// does. Read the values through exactDeterminant and exactAdjointElement,
 // which assert that verdict; under every other one they are 0 and mean
 // nothing.
 struct ExactRange {
   ExactVerdict verdict;
   std::int32_t determinant;
-  std::int32_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];  // n*n entries, row by row
+  std::int32_t adjoint[MAX_WALK_ORDER * MAX_WALK_ORDER];  // n*n elements, row by row
 };
 
 // Decides exactly where the true determinant and cofactors of the square
-// record `matrix` lie; any 32-bit entries. The order is the column count, as
+// record `matrix` lie; any 32-bit elements. The order is the column count, as
 // for the determinant. Requires order 0 .. 12; the empty matrix (order 0,
 // determinant 1) fits. Reads only elements 0 .. n*n.
 ExactRange checkExactRange(const std::int32_t* matrix);
@@ -47,9 +47,9 @@ inline std::int32_t exactDeterminant(const ExactRange& range) {
   return range.determinant;
 }
 
-// Entry i (0 .. n*n - 1) of the true adjoint, row by row, as the adjoint
+// Element i (0 .. n*n - 1) of the true adjoint, row by row, as the adjoint
 // record holds them from its element 1 on. Requires range.verdict == kFits.
-inline std::int32_t exactAdjointEntry(const ExactRange& range, int i) {
+inline std::int32_t exactAdjointElement(const ExactRange& range, int i) {
   assert(range.verdict == ExactVerdict::kFits);
   assert(i >= 0 && i < MAX_WALK_ORDER * MAX_WALK_ORDER);
   return range.adjoint[i];

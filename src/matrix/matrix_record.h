@@ -1,11 +1,14 @@
 // The matrix record: the one flat form in which every routine of the program
 // passes a matrix around.
 //
-// A record is an array of signed 32-bit integers. Element 0, the size code,
-// is rows * 100 + columns; elements 1 .. rows * columns hold the entries row
-// by row; writers that say so store MATRIX_END in the element after the last
-// entry. Rows and columns are decoded with truncating division, so a negative
-// code gives non-positive counts. Nobody scans for MATRIX_END: the shape is
+// A record is an array of signed 32-bit integers, its elements. Element 0,
+// the size code, is rows * 100 + columns; elements 1 .. rows * columns are
+// the matrix's elements, row by row, the element in row r and column c (both
+// from 1) at 1 + (r - 1) * columns + c - 1; writers that say so store
+// MATRIX_END after the last of them. "Element" means one of these
+// throughout the program; an entry is an item of the data file
+// (data_file_reader.h). Rows and columns are decoded with truncating
+// division, so a negative code gives non-positive counts. Nobody scans for MATRIX_END: the shape is
 // always taken from the size code. The caller owns every buffer; no routine
 // allocates or resizes one.
 #ifndef QUADRIXEL_MATRIX_MATRIX_RECORD_H_
@@ -16,11 +19,11 @@
 
 namespace quadrixel {
 
-// Elements in a full record: the size code, up to 999 entries and the marker.
+// Elements in a full record: the size code, up to 999 elements and the marker.
 inline constexpr int MATRIX_BUFFER_INTS = 1001;
-// Most entries a record can hold beside its size code and end marker.
+// Most elements a record can hold beside its size code and end marker.
 inline constexpr int MATRIX_MAX_ENTRIES = MATRIX_BUFFER_INTS - 2;
-// End marker stored after the last entry by the readers and the product.
+// End marker stored after the last element by the readers and the product.
 inline constexpr std::int32_t MATRIX_END = 0xEFFFFF;
 // Largest row or column count that the keyboard entry admits.
 inline constexpr int MAX_KEYBOARD_DIM = 12;

@@ -27,7 +27,7 @@
 
 namespace quadrixel {
 
-// Entries in each of the walk's tables perm, counter and direction; they are
+// Elements in each of the walk's tables perm, counter and direction; they are
 // indexed from 1 (index 0 is never used).
 inline constexpr int PERM_TABLE_INTS = 14;
 

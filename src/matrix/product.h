@@ -9,10 +9,10 @@
 
 namespace quadrixel {
 
-// Writes a * b into `product` (size code, entries, MATRIX_END) and returns
+// Writes a * b into `product` (size code, elements, MATRIX_END) and returns
 // its size code. Refuses, printing two lines to `out` starting with "ERROR:",
 // returning 0 and leaving `product` untouched, when b's rows differ from a's
-// columns or when the product has more entries than a record holds.
+// columns or when the product has more elements than a record holds.
 // `product` must be a third buffer, distinct from `a` and `b`.
 std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std::int32_t* product,
                               std::ostream& out = std::cout);

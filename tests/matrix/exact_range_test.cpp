@@ -267,7 +267,7 @@ TEST(CheckExactRange, AgreesWithBigIntegersOnRandomMatrices) {
     if (expected == ExactVerdict::kFits) {
       ASSERT_EQ(exactDeterminant(range), bigLowWord(exact.determinant)) << "matrix " << count;
       for (int i = 0; i < n * n; ++i) {
-        ASSERT_EQ(exactAdjointEntry(range, i),
+        ASSERT_EQ(exactAdjointElement(range, i),
                   bigLowWord(exact.adjoint[static_cast<std::size_t>(i)]))
             << "matrix " << count << " cofactor " << i;
       }
