@@ -165,14 +165,16 @@ void TermFloor(benchmark::State& state, const TermKernel& kernel) {
 }
 
 // Each block kernel of the table on its own, where this build and the
-// processor have it. multiplies/step is its time per term in lane multiplies
-// of its own instruction set (LaneMultiply, measured in the same run).
+// processor have it, labelled with its instruction set. multiplies/step is
+// its time per term in lane multiplies of its own instruction set
+// (LaneMultiply, measured in the same run).
 void TermBlockKernel(benchmark::State& state, const TermKernel& kernel) {
   if (!termKernelAvailable(kernel)) {
     state.SkipWithError(kernel.sumLanes == nullptr ? "not built with its instruction set"
                                                    : "the processor lacks its instruction set");
     return;
   }
+  state.SetLabel(kernel.instructionSet);
   MatrixBuffer matrix;
   fillRandom(static_cast<std::int32_t>(state.range(0)), matrix);
   const auto start = std::chrono::steady_clock::now();

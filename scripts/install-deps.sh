@@ -10,6 +10,8 @@
 #                   Clang, clang-format and PARI/GP
 #   fuzz            Clang with its libFuzzer runtime
 #   bench           Google Benchmark
+#   bench-report    bench, plus Python 3 and objdump, which the report of
+#                   the kernels (scripts/bench-report.sh) reads them with
 #   packages        what building and checking the packages takes
 #   mingw           the MinGW-w64 cross compiler, for the Windows package
 #   cross-aarch64, cross-armhf, cross-i686, cross-riscv64, cross-s390x,
@@ -92,6 +94,8 @@ EOF
 #include <benchmark/benchmark.h>
 EOF
       ;;
+    python3) command -v python3 >/dev/null ;;
+    objdump) command -v objdump >/dev/null ;;
     lintian) command -v lintian >/dev/null ;;
     mandoc) command -v mandoc >/dev/null ;;
     dpkg-shlibdeps) command -v dpkg-shlibdeps >/dev/null ;;
@@ -134,6 +138,7 @@ debian() {
       major=$(clang++ -dumpversion 2>/dev/null | cut -d. -f1)
       if [ -n "$major" ]; then echo "libclang-rt-$major-dev"; else echo libclang-rt-dev; fi ;;
     benchmark) echo libbenchmark-dev ;;
+    objdump) echo binutils ;;
     dpkg-shlibdeps) echo dpkg-dev ;;
     man) echo man-db ;;
     aarch64-g++) echo g++-aarch64-linux-gnu ;;
@@ -173,6 +178,7 @@ for need in "$@"; do
     test) requirements+=(cmake ninja cxx20 tsan gtest clang clang-format gp) ;;
     fuzz) requirements+=(cmake ninja clang libfuzzer) ;;
     bench) requirements+=(cmake ninja cxx20 benchmark) ;;
+    bench-report) requirements+=(cmake ninja cxx20 benchmark python3 objdump) ;;
     packages) requirements+=(cmake ninja cxx20 lintian mandoc dpkg-shlibdeps man) ;;
     cross-aarch64) requirements+=(cmake ninja aarch64-g++ qemu-aarch64) ;;
     cross-aarch64-clang) requirements+=(cmake ninja aarch64-clang llvm-19 qemu-aarch64) ;;

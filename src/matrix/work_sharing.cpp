@@ -11,9 +11,9 @@ namespace {
 
 // How long a helper sleeps before it starts on its work. A new thread is
 // often put on its creator's core, which the creator keeps busy, and some
-// systems leave it there for many milliseconds (a shared order-12 walk took
-// about 35 ms instead of 26 on two cores); a thread that wakes from a sleep
-// is put on an idle core if there is one.
+// systems leave it there long enough to slow a shared walk of order 12 (see
+// bench/REPORT.md); a thread that wakes from a sleep is put on an idle core
+// if there is one.
 constexpr std::chrono::microseconds HELPER_PAUSE{50};
 
 // A helper's life: the pause, then the work.
