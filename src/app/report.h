@@ -43,8 +43,11 @@ struct Report {
 
 // Decides the report on the record `given`, as a reader delivers it (a size
 // code of 0 or more), from the determinant and the adjoint of `arithmetic`,
-// which are called only on a square matrix whose exact values fit. Neither
-// pointer of `arithmetic` may be null.
+// which are called only on a square matrix of order 12 at most: the
+// determinant when its exact value fits, 0 included (a singular matrix's
+// walk must give 0), the adjoint only when the determinant is not 0 and
+// every exact cofactor fits too. Neither pointer of `arithmetic` may be
+// null.
 Report decideReport(const std::int32_t* given, const MatrixArithmetic& arithmetic);
 
 }  // namespace quadrixel
