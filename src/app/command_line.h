@@ -5,8 +5,9 @@
 // the current directory; `--` ends the options, so that a name starting
 // with '-' can follow it. Options may stand before or after FILE; the first
 // argument that settles the run wins, from left to right. An unknown option
-// or a second operand is a usage error: one line on standard error naming
-// it, a pointer to --help, nothing on standard output and the exit status 2.
+// or a second operand is a usage error: two lines on standard error, one
+// naming it and one pointing to --help, nothing on standard output and the
+// exit status 2.
 //
 // The arguments are never copied: the data file's name is argv's own string.
 #ifndef QUADRIXEL_APP_COMMAND_LINE_H_

@@ -135,11 +135,13 @@ std::optional<ReadVerdict> listEntries(DataFile& file, std::ostream& out, std::i
 
 // Asks for the number of an entry until the reply is 0 or lies in
 // 1 .. `count`, and sets *choice to it. One character after each reply is
-// dropped. Returns kNoneChosen for the reply 0, kEndOfInput when the input
-// ends first, and nothing for a choice in range.
+// dropped. A reply with no number leaves the choice as it was: 0 at the
+// first prompt, which ends the asking quietly as the reply 0 does, and
+// after a refused reply that reply, whose refusal is then printed again.
+// Returns kNoneChosen for the choice 0, kEndOfInput when the input ends
+// first, and nothing for a choice in range.
 std::optional<ReadVerdict> askForChoice(std::int64_t count, std::istream& in, std::ostream& out,
                                         std::int64_t* choice) {
-  // A reply with no number in it leaves the choice as it was.
   *choice = 0;
   for (;;) {
     out << "Input number before the selected data-input (zero to abort):\n";

@@ -3,7 +3,7 @@
 // The data file is free text with bracketed entries: an entry runs from a
 // '[' to the first ']' after it, and the character right after the '['
 // tells its kind; 'M' or 'm' marks matrix data, a size code (rows * 100 +
-// columns) followed by the entries. The reader lists every entry under its
+// columns) followed by the elements. The reader lists every entry under its
 // number, asks the user for one and parses the chosen matrix entry.
 //
 // The file is streamed, never held: the listing reads it once from the

@@ -27,7 +27,7 @@ ShapeAnswer scanShape(std::istream& in, std::int64_t* rows, std::int64_t* column
   return ShapeAnswer::kShape;
 }
 
-// Prints the cue lines for column `column` of a row of `columns` entries.
+// Prints the cue lines for column `column` of a row of `columns` elements.
 void printCues(std::int64_t column, std::int64_t columns, std::ostream& out) {
   if (column == 1) out << "first number\n";
   if (column > 1 && column < columns) out << "next number\n";
@@ -59,11 +59,11 @@ bool askForShape(std::istream& in, std::ostream& out, std::int64_t* rows, std::i
   }
 }
 
-// Asks for the entry in column `column` of a row of `columns` entries, with
-// its cues, until the answer is a 32-bit number, and leaves it in *entry.
-// Returns false when the input ends first.
-bool askForEntry(std::int64_t column, std::int64_t columns, std::istream& in, std::ostream& out,
-                 std::int32_t* entry) {
+// Asks for the element in column `column` of a row of `columns` elements,
+// with its cues, until the answer is a 32-bit number, and leaves it in
+// *element. Returns false when the input ends first.
+bool askForElement(std::int64_t column, std::int64_t columns, std::istream& in, std::ostream& out,
+                   std::int32_t* element) {
   printCues(column, columns, out);
   std::int64_t value = 0;
   for (;;) {
@@ -75,7 +75,7 @@ bool askForEntry(std::int64_t column, std::int64_t columns, std::istream& in, st
     printCues(column, columns, out);
   }
   readCharacter(in);
-  *entry = static_cast<std::int32_t>(value);
+  *element = static_cast<std::int32_t>(value);
   return true;
 }
 
@@ -91,7 +91,7 @@ ReadVerdict readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::
   for (std::int64_t i = 1; i <= rows; ++i) {
     out << "Prepare to enter " << columns << " numbers in row " << i << '\n';
     for (std::int64_t j = 1; j <= columns; ++j) {
-      if (!askForEntry(j, columns, in, out, &matrix[next])) return ReadVerdict::kEndOfInput;
+      if (!askForElement(j, columns, in, out, &matrix[next])) return ReadVerdict::kEndOfInput;
       ++next;
     }
   }
