@@ -6,8 +6,9 @@
 // determinant and adjoint and how to divide the one into the other for the
 // inverse, else the refusal. A read that ends with no matrix hands back why
 // (read_verdict.h), and the dialogue words that too: every line printed in
-// place of a matrix or of its report stands in one table of the dialogue,
-// and a line about the data file names it by its path as given. Once the
+// place of a matrix or of its report is worded in one place of the dialogue,
+// a switch over the verdicts that the build checks for every verdict, and a
+// line about the data file names it by its path as given. Once the
 // menu is answered, the run ends with a pause for one more character; a
 // run whose input ends before the menu is answered has none.
 #ifndef QUADRIXEL_APP_INVERSE_DIALOGUE_H_

@@ -9,11 +9,6 @@ namespace quadrixel {
 
 namespace {
 
-// Most rows of a matrix entry, as many as a record has room for elements:
-// only a matrix of no columns could have more, and each of its rows would
-// be printed as an empty line.
-constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
-
 // Finds the next run of digits in body[*at .. length) and reads it into
 // *magnitude, held at DIGIT_RUN_CEILING at most; *negative tells whether a
 // '-' stands right before the run. *at moves past the run. Returns false,

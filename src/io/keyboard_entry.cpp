@@ -3,11 +3,20 @@
 #include <cassert>
 
 #include "io/console_input.h"
+#include "io/spelled_numbers.h"
 #include "matrix/matrix_record.h"
 
 namespace quadrixel {
 
 namespace {
+
+// The refusals of a shape beyond the bounds and of an element beyond 32
+// bits, each tied to the limits that it spells.
+constexpr const char* SHAPE_TOO_LARGE = "No size larger than 12\n";
+constexpr const char* ELEMENT_OUT_OF_RANGE = "Type a whole number from -2147483648 to 2147483647\n";
+static_assert(spellsNumber(SHAPE_TOO_LARGE, MAX_KEYBOARD_DIM));
+static_assert(spellsNumber(ELEMENT_OUT_OF_RANGE, INT32_MIN) &&
+              spellsNumber(ELEMENT_OUT_OF_RANGE, INT32_MAX));
 
 enum class ShapeAnswer { kShape, kMalformed, kEndOfInput };
 
@@ -50,7 +59,7 @@ bool askForShape(std::istream& in, std::ostream& out, std::int64_t* rows, std::i
     }
     readCharacter(in);
     if (*rows > MAX_KEYBOARD_DIM || *columns > MAX_KEYBOARD_DIM) {
-      out << "No size larger than 12\n";
+      out << SHAPE_TOO_LARGE;
     } else if (*rows < 0 || *columns < 0) {
       out << "No size smaller than 0\n";
     } else {
@@ -70,7 +79,7 @@ bool askForElement(std::int64_t column, std::int64_t columns, std::istream& in, 
     const ScanStatus status = scanInteger(in, &value);
     if (status == ScanStatus::kEndOfInput) return false;
     if (status == ScanStatus::kNumber && fitsInt32(value)) break;
-    out << "Type a whole number from -2147483648 to 2147483647\n";
+    out << ELEMENT_OUT_OF_RANGE;
     dropRestOfLine(in);
     printCues(column, columns, out);
   }
