@@ -60,6 +60,8 @@ constexpr RefusalLine refusalLine(ReadVerdict verdict) {
     case ReadVerdict::kNoneChosen: return {nullptr};
     case ReadVerdict::kFileMissing: return {"Cannot find file ", "\n"};
     case ReadVerdict::kFileUnreadable: return {"Cannot read file ", "\n"};
+    case ReadVerdict::kFileNotRegular:
+      return {"Data file ", " is not a regular file that can be read twice\n"};
     case ReadVerdict::kFileChanged: return {"Data file ", " changed since it was listed\n"};
     case ReadVerdict::kNoClosingBracket: return {"Input-array in file has no closing ']'\n"};
     case ReadVerdict::kNotMatrixEntry:

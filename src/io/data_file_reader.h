@@ -10,16 +10,23 @@
 // start, in fixed-size chunks, and so does the reading of the chosen entry,
 // so time is linear in the file's size and memory does not grow with it.
 // Only the chosen entry is copied, and its body may hold at most 1000
-// characters.
+// characters. Only a regular file is read (data_file_handle.h): anything
+// else, which cannot be read twice from its start, is refused before a
+// single entry is listed, so no data file can hold the program in its
+// opening or be listed without end, but for a regular file that grows
+// without end, whose listing follows it.
 //
 // The entry read is the entry listed, byte for byte, or none. Both readings
 // fold every byte of the file into a fingerprint (byte_fingerprint.h), and
 // the second reads on past the chosen entry to the end of the file: a file
 // whose bytes differ in any way from those listed, before the chosen entry,
-// within it or after it, is refused as changed since it was listed. The
-// file is held open from the listing until the entry is read, so a file put
-// in its place under its name meanwhile is not read: the entry comes from
-// the file that was listed.
+// within it or after it, is refused as changed since it was listed. A
+// change that the listing itself sees, a file that ends before the size
+// that it had when the listing began or whose size changes meanwhile, is
+// refused as a change there and then. The file is held open from the
+// listing until the entry is read, so a file put in its place under its
+// name meanwhile is not read: the entry comes from the file that was
+// listed.
 //
 // The reader prints its asking alone: the listing, the prompt and, before
 // the prompt comes again, the range of the numbers listed. How the read

@@ -18,8 +18,10 @@ enum class ReadVerdict {
   kNoneChosen,  // the choice 0: no entry of the data file is read
   // The data file as a whole.
   kFileMissing,       // nothing is there at its path
-  kFileUnreadable,    // it could not be opened, read or read again
-  kFileChanged,       // its bytes when read again differ from those listed
+  kFileUnreadable,    // a directory, or it could not be opened, read or read again
+  kFileNotRegular,    // a named pipe, a device or a socket, which cannot be read twice
+  kFileChanged,       // it changed under the listing, or its bytes when read
+                      // again differ from those listed
   kNoClosingBracket,  // an entry runs to the end of the file
   // The chosen entry.
   kNotMatrixEntry,  // not marked 'M' or 'm'
