@@ -54,6 +54,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string& MENU = DIALOGUE_MENU;
+// The input of the transcript keyboard-worked-example.
 const std::string KEYBOARD_ROAD = "K\n2x2\n4\n7\n2\n6\n\n";
 const std::string DATA_FILE = "[M202 4 7 2 6]\n";
 const std::string PROMPT = "Input number before the selected data-input (zero to abort):\n";
@@ -98,6 +99,7 @@ struct SurroundingsCase {
   std::string trigger = "";
   std::string typedAfter = "";
   std::int64_t keptBytes = 0;  // kCut, kLong
+  bool twice = false;          // two runs, one after the other, on the same input
 };
 
 // Writes all of `text` to `fd`, or as much as it takes.
@@ -320,7 +322,11 @@ void runCase(const SurroundingsCase& c) {
       conversation = converse(in, out, c, change);
     });
   }
-  const ProgramOutcome outcome = runBuiltProgram(program.string(), surroundings);
+  std::vector<std::string> words = {"sh", "-c", c.twice ? "\"$@\"; \"$@\"" : "\"$@\"", "sh"};
+  words.insert(words.end(), PROGRAM_EMULATOR.begin(), PROGRAM_EMULATOR.end());
+  words.push_back(program.string());
+  const ProgramOutcome outcome =
+      c.twice ? runCommand(words, surroundings) : runBuiltProgram(program.string(), surroundings);
   if (user.joinable()) user.join();
   if (pipeWriter >= 0) close(pipeWriter);
 
@@ -332,6 +338,9 @@ void runCase(const SurroundingsCase& c) {
 }
 
 TEST(Surroundings, ProgramEndsAndReportsFailedOutput) {
+  const std::string keyboardRoad =
+      readWholeFile(fs::path(TRANSCRIPT_DIR) / "keyboard-worked-example" / "expected");
+  ASSERT_FALSE(keyboardRoad.empty());
   const std::string cannotRead = MENU + "Cannot read file MatrixDataFile2.txt\n";
   const std::string notRegular =
       MENU + "Data file MatrixDataFile2.txt is not a regular file that can be read twice\n";
@@ -353,6 +362,10 @@ TEST(Surroundings, ProgramEndsAndReportsFailedOutput) {
       {"data file shrunk while it is listed", DataFile::kLong, Input::kFile, "F\n", Output::kFile,
        0, MENU + longListing(keptEntries) + changedLine, MENU + "1  [", "\n", keptLong},
       {"closed standard input", DataFile::kNone, Input::kClosed, "", Output::kFile, 0, MENU},
+      // The first run leaves the input just past its final pause.
+      {"two sessions in one seekable file", DataFile::kNone, Input::kFile,
+       KEYBOARD_ROAD + KEYBOARD_ROAD, Output::kFile, 0, keyboardRoad + keyboardRoad, "", "", 0,
+       true},
       {"full output, keyboard road", DataFile::kNone, Input::kFile, KEYBOARD_ROAD, Output::kFull, 1,
        ""},
       {"full output, file road", DataFile::kRegular, Input::kFile, "F\n1\n\n", Output::kFull, 1,
