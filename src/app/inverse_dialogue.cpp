@@ -9,6 +9,7 @@
 #include "io/display.h"
 #include "io/entry_parser.h"
 #include "io/keyboard_entry.h"
+#include "io/prompted_input.h"
 #include "io/spelled_numbers.h"
 #include "matrix/matrix_record.h"
 
@@ -143,8 +144,10 @@ void printReport(const Report& report, std::ostream& out) {
 }  // namespace
 
 int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
-                       const char* dataFile, std::istream& in, std::ostream& out) {
+                       const char* dataFile, std::istream& console, std::ostream& out) {
   assert(given != nullptr && dataFile != nullptr);
+  PromptedInput prompted(console.rdbuf(), out);
+  std::istream in(&prompted);
   const Source source = askForSource(in, out);
   if (source == Source::kNone) {
     out.flush();
@@ -173,8 +176,8 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
     verdict = report.verdict;
   }
 
-  // The final pause: one more character, normally the Enter of one more line.
-  out.flush();
+  // The final pause: one more character, normally the Enter of one more
+  // line, read once the report is out.
   readCharacter(in);
   out.flush();
   if (verdict == ReportVerdict::kCheckFailed) return CHECK_FAILED_STATUS;

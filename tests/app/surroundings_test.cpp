@@ -6,7 +6,8 @@
 // pipe whose reader has gone, a closed standard input. Every run must end
 // with nothing on standard error, and by itself but on a pipe whose reader
 // has gone, where SIGPIPE ends it; a run that could not write its output
-// must end with a status other than 0. Every row needs POSIX (named pipes,
+// must end with the status 1, without waiting for an input that never
+// ends. Every row needs POSIX (named pipes,
 // /dev/zero, /dev/full, fork), and the test is built only where POSIX is
 // (tests/CMakeLists.txt); the one row that needs Linux's /proc says so.
 //
@@ -71,7 +72,6 @@ const std::string LONG_ENTRY_BODY = "M101 7" + std::string(LONG_ENTRY_BYTES - 9,
 
 enum class DataFile {
   kNone,
-  kRegular,  // DATA_FILE
   kDirectory,
   kUnreadable,      // DATA_FILE, with no read permission for anyone
   kPipeNoWriter,    // a named pipe that no one has opened
@@ -82,7 +82,7 @@ enum class DataFile {
   kVanishing,       // the status file of a process, named as DATA_FILE's entry,
                     // that ends at the trigger (Linux)
 };
-enum class Input { kFile, kClosed };
+enum class Input { kFile, kClosed, kEndless };  // kEndless: a pipe that the test holds open
 enum class Output { kFile, kFull, kClosed };
 
 struct SurroundingsCase {
@@ -301,6 +301,14 @@ void runCase(const SurroundingsCase& c) {
   surroundings.limitSeconds = 10;
   surroundings.unprivileged = unprivileged;
 
+  int heldInput = -1;
+  if (c.input == Input::kEndless) {
+    int input[2];
+    ASSERT_TRUE(makePipe(input));
+    surroundings.inputDescriptor = input[0];
+    heldInput = input[1];
+  }
+
   // The test's side of a conversation: the user at the console.
   std::thread user;
   std::string conversation;
@@ -329,6 +337,7 @@ void runCase(const SurroundingsCase& c) {
       c.twice ? runCommand(words, surroundings) : runBuiltProgram(program.string(), surroundings);
   if (user.joinable()) user.join();
   if (pipeWriter >= 0) close(pipeWriter);
+  if (heldInput >= 0) close(heldInput);
 
   EXPECT_TRUE(outcome.exited && outcome.exitStatus == c.exitStatus && outcome.errors.empty())
       << describe(outcome);
@@ -366,10 +375,9 @@ TEST(Surroundings, ProgramEndsAndReportsFailedOutput) {
       {"two sessions in one seekable file", DataFile::kNone, Input::kFile,
        KEYBOARD_ROAD + KEYBOARD_ROAD, Output::kFile, 0, keyboardRoad + keyboardRoad, "", "", 0,
        true},
-      {"full output, keyboard road", DataFile::kNone, Input::kFile, KEYBOARD_ROAD, Output::kFull, 1,
-       ""},
-      {"full output, file road", DataFile::kRegular, Input::kFile, "F\n1\n\n", Output::kFull, 1,
-       ""},
+      // The run stops at its first read, which finds the output failed.
+      {"full output, standard input never ends", DataFile::kNone, Input::kEndless, "",
+       Output::kFull, 1, ""},
       {"full output, input ends at the menu", DataFile::kNone, Input::kFile, "", Output::kFull, 1,
        ""},
       {"closed output", DataFile::kNone, Input::kFile, KEYBOARD_ROAD, Output::kClosed, 1, ""},
