@@ -2,14 +2,15 @@
 // but a transcript cannot hold: a data file that is a directory, that may
 // not be read, that is a named pipe or a device, that shrinks while it is
 // listed or while the user chooses an entry, or that fails when it is read
-// again; a standard output that takes nothing (/dev/full), is closed or is a
-// pipe whose reader has gone, a closed standard input. Every run must end
-// with nothing on standard error, and by itself but on a pipe whose reader
-// has gone, where SIGPIPE ends it; a run that could not write its output
-// must end with the status 1, without waiting for an input that never
-// ends. Every row needs POSIX (named pipes,
-// /dev/zero, /dev/full, fork), and the test is built only where POSIX is
-// (tests/CMakeLists.txt); the one row that needs Linux's /proc says so.
+// again; two runs, one after the other, on one input file; a standard
+// output that takes nothing (/dev/full), is closed or is a pipe whose
+// reader has gone, a closed standard input. Every run must end with nothing
+// on standard error, and by itself but on a pipe whose reader has gone,
+// where SIGPIPE ends it; a run that could not write its output must end
+// with the status 1, without waiting for an input that never ends. Every
+// run needs POSIX (named pipes, /dev/zero, /dev/full, fork), and the test is
+// built only where POSIX is (tests/CMakeLists.txt); the one run that needs
+// Linux's /proc says so.
 //
 // A data file that may not be read holds back only a program that does not
 // run as root: when the test runs as root, that run gives up root for user
