@@ -50,7 +50,6 @@ FileOpening DataFileHandle::open(const char* path) {
     return opening;
   }
   descriptor_ = descriptor;
-  passed_ = 0;
   return FileOpening::kOpened;
 }
 
@@ -60,16 +59,12 @@ std::int64_t DataFileHandle::read(char* buffer, std::int64_t capacity) {
   do {
     got = ::read(descriptor_, buffer, static_cast<std::size_t>(capacity));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) return -1;
-  passed_ += got;
-  return got;
+  return got < 0 ? -1 : got;
 }
 
 bool DataFileHandle::rewind() {
   assert(descriptor_ >= 0);
-  if (lseek(descriptor_, 0, SEEK_SET) != 0) return false;
-  passed_ = 0;
-  return true;
+  return lseek(descriptor_, 0, SEEK_SET) == 0;
 }
 
 std::int64_t DataFileHandle::size() const {
@@ -78,8 +73,6 @@ std::int64_t DataFileHandle::size() const {
   if (fstat(descriptor_, &info) != 0) return -1;
   return info.st_size;
 }
-
-std::int64_t DataFileHandle::bytesPassed() const { return passed_; }
 
 void DataFileHandle::close() {
   if (descriptor_ < 0) return;
@@ -132,8 +125,6 @@ std::int64_t DataFileHandle::size() const {
   const std::uintmax_t bytes = std::filesystem::file_size(path_, error);
   return error ? -1 : static_cast<std::int64_t>(bytes);
 }
-
-std::int64_t DataFileHandle::bytesPassed() const { return -1; }
 
 void DataFileHandle::close() {
   if (stream_.is_open()) stream_.close();

@@ -60,18 +60,12 @@ class DataFileHandle {
   // it cannot be told.
   std::int64_t size() const;
 
-  // The bytes of the file that the reads have passed since the opening or
-  // the last rewind; -1 in the standard form, whose text reads may turn two
-  // bytes into one character.
-  std::int64_t bytesPassed() const;
-
   // Closes the open file, if there is one.
   void close();
 
  private:
 #ifdef QUADRIXEL_POSIX_FILES
   int descriptor_ = -1;
-  std::int64_t passed_ = 0;
 #else
   std::ifstream stream_;
   const char* path_ = nullptr;

@@ -105,15 +105,13 @@ std::optional<ReadVerdict> openDataFile(DataFile& file, const char* path) {
 }
 
 // True when the listing, having reached the end of the file, can tell that
-// the file changed under it: it ended before the size that it had when the
-// listing began, or its size is another now. A file whose size the system
-// gives as 0 while it holds bytes, such as a process's status file in
-// Linux's /proc, passes: only a file that ends short or changes size is
-// seen.
-bool changedUnderListing(const DataFile& file) {
-  const std::int64_t passed = file.handle.bytesPassed();
-  return file.handle.size() != file.listedSize || (passed >= 0 && passed < file.listedSize);
-}
+// the file changed under it: its size is not the one that it had when the
+// listing began, as when it was cut short or grew. The size is not compared
+// with the bytes read: the system's own files hold other than their size
+// says (a process's status file in Linux's /proc has the size 0, a file of
+// /sys the size 4096), and they are listed and read like any other. A
+// change that keeps the size is seen when the chosen entry is read.
+bool changedUnderListing(const DataFile& file) { return file.handle.size() != file.listedSize; }
 
 // Writes every entry of the file to `out` under its number, from its start
 // to its end, and sets *count to their number. Returns why the listing

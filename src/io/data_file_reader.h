@@ -21,9 +21,9 @@
 // the second reads on past the chosen entry to the end of the file: a file
 // whose bytes differ in any way from those listed, before the chosen entry,
 // within it or after it, is refused as changed since it was listed. A
-// change that the listing itself sees, a file that ends before the size
-// that it had when the listing began or whose size changes meanwhile, is
-// refused as a change there and then. The file is held open from the
+// change that the listing itself sees, a file whose size when the listing
+// ends is not the one that it had when the listing began, is refused as a
+// change there and then. The file is held open from the
 // listing until the entry is read, so a file put in its place under its
 // name meanwhile is not read: the entry comes from the file that was
 // listed.
