@@ -4,16 +4,18 @@
 // file), reads it, prints it and then prints the report on it (report.h),
 // which is decided elsewhere: when the matrix is square and regular, its
 // determinant and adjoint and how to divide the one into the other for the
-// inverse, else the refusal. Every answer is read once what came before it
-// is written out, and the output's failure ends the input (prompted_input.h):
-// a run whose output cannot be written stops at its next read, as at the
-// end of the input, with no final pause. A read that ends with no matrix hands back why
+// inverse, else the refusal. A read that ends with no matrix hands back why
 // (read_verdict.h), and the dialogue words that too: every line printed in
-// place of a matrix or of its report is worded in one place of the dialogue,
-// a switch over the verdicts that the build checks for every verdict, and a
-// line about the data file names it by its path as given. Once the
-// menu is answered, the run ends with a pause for one more character; a
-// run whose input ends before the menu is answered has none.
+// place of a matrix or of its report is worded in one place of the
+// dialogue, a switch over the verdicts that the build checks for every
+// verdict, and a line about the data file names it by its path as given.
+// Once the menu is answered, the run ends with a pause for one more
+// character; a run whose input ends before the menu is answered has none.
+//
+// Every answer is read once all that came before it is written out, and a
+// failed output ends the input (prompted_input.h): a run whose output
+// cannot be written stops at its next read, as at the end of the input,
+// with no final pause.
 #ifndef QUADRIXEL_APP_INVERSE_DIALOGUE_H_
 #define QUADRIXEL_APP_INVERSE_DIALOGUE_H_
 
