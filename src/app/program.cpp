@@ -10,8 +10,8 @@ namespace quadrixel {
 
 int runProgram(int argc, char** argv, const MatrixArithmetic& arithmetic) {
   // The console streams are left synchronised with C's, as they start: the
-  // C++ streams then read and write through C's, whose buffer of a seekable
-  // standard input the C library gives back when the program exits, so that
+  // C++ streams then read and write through C's, and the GNU C library gives
+  // back at exit what it read ahead of a seekable standard input, so that
   // the input is left just past the last character that the dialogue read
   // and the next program on it reads on from there.
   const CommandLine line = parseCommandLine(argc, argv);
