@@ -42,6 +42,12 @@ constexpr bool spellsNumber(std::string_view text, std::int64_t value) {
   return false;
 }
 
+// What it tells apart: a number of its own from one inside a longer run of
+// digits or after a sign.
+static_assert(spellsNumber("larger than 12x12", 12) && !spellsNumber("of 999 entries", 99));
+static_assert(spellsNumber("below -2147483648", INT32_MIN) &&
+              !spellsNumber("below -2147483648", 2147483648));
+
 }  // namespace quadrixel
 
 #endif  // QUADRIXEL_IO_SPELLED_NUMBERS_H_
