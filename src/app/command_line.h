@@ -1,12 +1,15 @@
-// The program's command line: `quadrixel [FILE]`, or `--help` (also `-h`)
-// or `--version` alone.
+// The program's command line: `quadrixel [FILE]`, `quadrixel --help` (also
+// `-h`) or `quadrixel --version`.
 //
 // FILE names the data file that the answer F reads, instead of the one in
 // the current directory; `--` ends the options, so that a name starting
-// with '-' can follow it. Options may stand before or after FILE; the first
-// argument that settles the run wins, from left to right. An unknown option
-// or a second operand is a usage error: one line on standard error naming
-// it, a pointer to --help, nothing on standard output and the exit status 2.
+// with '-' can follow it. Options may stand before or after FILE. An unknown
+// option or a second operand is a usage error: two lines on standard error,
+// one naming it and one pointing to --help, nothing on standard output and
+// the exit status 2. The arguments are read from left to right, and the
+// first that settles the run wins: --help or --version answers whatever
+// follows it (`--help --bogus` prints the help, `--version a b` the
+// version), and a usage error stands whatever follows it (`--bogus --help`).
 //
 // The arguments are never copied: the data file's name is argv's own string.
 #ifndef QUADRIXEL_APP_COMMAND_LINE_H_

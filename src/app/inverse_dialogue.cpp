@@ -1,13 +1,17 @@
 #include "app/inverse_dialogue.h"
 
 #include <cassert>
-#include <variant>
+#include <cstdint>
 
 #include "app/report.h"
 #include "io/console_input.h"
 #include "io/data_file_reader.h"
 #include "io/display.h"
+#include "io/entry_parser.h"
 #include "io/keyboard_entry.h"
+#include "io/prompted_input.h"
+#include "io/spelled_numbers.h"
+#include "matrix/matrix_record.h"
 
 namespace quadrixel {
 
@@ -35,64 +39,85 @@ Source askForSource(std::istream& in, std::ostream& out) {
   }
 }
 
-// What a line of REFUSAL_LINES is printed for: a read that ended with no
-// matrix, or a matrix read that has no report.
-using Refusal = std::variant<ReadVerdict, ReportVerdict>;
-
 // A line printed in place of a matrix or of its report. A line about the
 // data file names it: the file's path, as given, stands between `text` and
-// `afterPath`, else `afterPath` is null. A refusal that the user asked for
-// or that the input's end brought prints nothing: its `text` is null.
+// `afterPath`, else `afterPath` is null. A verdict that prints nothing, a
+// matrix read, a report given or a refusal that the user asked for or that
+// the input's end brought, has a null `text`.
 struct RefusalLine {
-  Refusal refusal;
   const char* text;
   const char* afterPath = nullptr;
 };
 
-// Every such line of the program, each once, for every verdict but kMatrix
-// and kReport.
-constexpr RefusalLine REFUSAL_LINES[] = {
-    // Why the reader read no matrix.
-    {ReadVerdict::kEndOfInput, nullptr},
-    {ReadVerdict::kNoneChosen, nullptr},
-    {ReadVerdict::kFileMissing, "Cannot find file ", "\n"},
-    {ReadVerdict::kFileUnreadable, "Cannot read file ", "\n"},
-    {ReadVerdict::kFileChanged, "Data file ", " changed since it was listed\n"},
-    {ReadVerdict::kNoClosingBracket, "Input-array in file has no closing ']'\n"},
-    {ReadVerdict::kNotMatrixEntry,
-     "Input-array in file not marked 'M' (after '[') for Matrix data\n"},
-    {ReadVerdict::kBodyTooLong, "Input-array in file is longer than 1000 characters\n"},
-    {ReadVerdict::kTooFewNumbers,
-     "Input-array in file holds fewer numbers than its size code calls for\n"},
-    {ReadVerdict::kTooLarge, "Input-array in file is too large for a matrix of 999 entries\n"},
-    {ReadVerdict::kTooManyRows, "Input-array in file has more than 999 rows\n"},
-    {ReadVerdict::kNumberAbove, "Input-array in file holds a number above 2147483647\n"},
-    {ReadVerdict::kNumberBelow, "Input-array in file holds a number below -2147483648\n"},
-    // Why the matrix read has no report.
-    {ReportVerdict::kNotSquare, "ERROR: matrix is not square; there is no inverse matrix\n"},
-    {ReportVerdict::kOrderAbove12,
-     "ERROR: matrix is larger than 12x12; no inverse matrix is reported\n"},
-    {ReportVerdict::kDeterminantTooLarge,
-     "ERROR: determinant is too large for 32-bit integers; no inverse matrix is reported\n"},
-    {ReportVerdict::kSingular, "Matrix is singular; there is no inverse matrix\n"},
-    {ReportVerdict::kAdjointTooLarge,
-     "ERROR: adjoint matrix is too large for 32-bit integers; no inverse matrix is reported\n"},
-    {ReportVerdict::kCheckFailed,
-     "ERROR: the computation failed its own check; no inverse matrix is reported\n"},
-};
-
-// Prints the line of `refusal`, if it has one; `dataFile` is the data
-// file's path, which may be null for the report's verdicts alone. Every
-// verdict but kMatrix and kReport has a row above.
-void printRefusal(Refusal refusal, const char* dataFile, std::ostream& out) {
-  for (const RefusalLine& line : REFUSAL_LINES) {
-    if (line.refusal != refusal) continue;
-    assert(line.afterPath == nullptr || dataFile != nullptr);
-    if (line.text != nullptr) out << line.text;
-    if (line.afterPath != nullptr) out << dataFile << line.afterPath;
-    return;
+// The lines of the readers' verdicts and of the report's, each once: every
+// line of the program printed in place of a matrix or of its report. Each
+// switch names every verdict, and the build makes a switch that leaves one
+// out an error (-Werror=switch on this library, CMakeLists.txt), so that a
+// verdict with no line does not compile.
+constexpr RefusalLine refusalLine(ReadVerdict verdict) {
+  switch (verdict) {
+    case ReadVerdict::kMatrix:
+    case ReadVerdict::kEndOfInput:
+    case ReadVerdict::kNoneChosen: return {nullptr};
+    case ReadVerdict::kFileMissing: return {"Cannot find file ", "\n"};
+    case ReadVerdict::kFileUnreadable: return {"Cannot read file ", "\n"};
+    case ReadVerdict::kFileNotRegular:
+      return {"Data file ", " is not a regular file that can be read twice\n"};
+    case ReadVerdict::kFileChanged: return {"Data file ", " changed since it was listed\n"};
+    case ReadVerdict::kNoClosingBracket: return {"Input-array in file has no closing ']'\n"};
+    case ReadVerdict::kNotMatrixEntry:
+      return {"Input-array in file not marked 'M' (after '[') for Matrix data\n"};
+    case ReadVerdict::kBodyTooLong: return {"Input-array in file is longer than 1000 characters\n"};
+    case ReadVerdict::kTooFewNumbers:
+      return {"Input-array in file holds fewer numbers than its size code calls for\n"};
+    case ReadVerdict::kTooLarge:
+      return {"Input-array in file is too large for a matrix of 999 entries\n"};
+    case ReadVerdict::kTooManyRows: return {"Input-array in file has more than 999 rows\n"};
+    case ReadVerdict::kNumberAbove:
+      return {"Input-array in file holds a number above 2147483647\n"};
+    case ReadVerdict::kNumberBelow:
+      return {"Input-array in file holds a number below -2147483648\n"};
   }
-  assert(false && "a verdict with no row in REFUSAL_LINES");
+  assert(false && "not a ReadVerdict");
+  return {nullptr};
+}
+
+constexpr RefusalLine refusalLine(ReportVerdict verdict) {
+  switch (verdict) {
+    case ReportVerdict::kReport: return {nullptr};
+    case ReportVerdict::kNotSquare:
+      return {"ERROR: matrix is not square; there is no inverse matrix\n"};
+    case ReportVerdict::kOrderAbove12:
+      return {"ERROR: matrix is larger than 12x12; no inverse matrix is reported\n"};
+    case ReportVerdict::kDeterminantTooLarge:
+      return {
+          "ERROR: determinant is too large for 32-bit integers; no inverse matrix is reported\n"};
+    case ReportVerdict::kSingular: return {"Matrix is singular; there is no inverse matrix\n"};
+    case ReportVerdict::kAdjointTooLarge:
+      return {
+          "ERROR: adjoint matrix is too large for 32-bit integers; no inverse matrix is "
+          "reported\n"};
+    case ReportVerdict::kCheckFailed:
+      return {"ERROR: the computation failed its own check; no inverse matrix is reported\n"};
+  }
+  assert(false && "not a ReportVerdict");
+  return {nullptr};
+}
+
+// Every limit that a line spells is the value of its constant.
+static_assert(spellsNumber(refusalLine(ReadVerdict::kBodyTooLong).text, ENTRY_BODY_CHARS));
+static_assert(spellsNumber(refusalLine(ReadVerdict::kTooLarge).text, MATRIX_MAX_ENTRIES));
+static_assert(spellsNumber(refusalLine(ReadVerdict::kTooManyRows).text, ENTRY_ROWS_MAX));
+static_assert(spellsNumber(refusalLine(ReadVerdict::kNumberAbove).text, INT32_MAX));
+static_assert(spellsNumber(refusalLine(ReadVerdict::kNumberBelow).text, INT32_MIN));
+static_assert(spellsNumber(refusalLine(ReportVerdict::kOrderAbove12).text, MAX_WALK_ORDER));
+
+// Prints `line`, if it has text; `dataFile` is the data file's path, which
+// may be null for a line that names no file.
+void printRefusal(const RefusalLine& line, const char* dataFile, std::ostream& out) {
+  assert(line.afterPath == nullptr || dataFile != nullptr);
+  if (line.text != nullptr) out << line.text;
+  if (line.afterPath != nullptr) out << dataFile << line.afterPath;
 }
 
 // Prints `report` from the line after the given matrix on: the refusal, or
@@ -100,7 +125,7 @@ void printRefusal(Refusal refusal, const char* dataFile, std::ostream& out) {
 void printReport(const Report& report, std::ostream& out) {
   if (report.verdict != ReportVerdict::kReport) {
     // A report names no data file.
-    printRefusal(report.verdict, nullptr, out);
+    printRefusal(refusalLine(report.verdict), nullptr, out);
     return;
   }
   out << "For the given matrix\n"
@@ -119,8 +144,10 @@ void printReport(const Report& report, std::ostream& out) {
 }  // namespace
 
 int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
-                       const char* dataFile, std::istream& in, std::ostream& out) {
+                       const char* dataFile, std::istream& console, std::ostream& out) {
   assert(given != nullptr && dataFile != nullptr);
+  PromptedInput prompted(console.rdbuf(), out);
+  std::istream in(&prompted);
   const Source source = askForSource(in, out);
   if (source == Source::kNone) {
     out.flush();
@@ -139,7 +166,7 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
   // [M0]), is no matrix: the run goes on quietly to the final pause.
   ReportVerdict verdict = ReportVerdict::kReport;
   if (read != ReadVerdict::kMatrix) {
-    printRefusal(read, dataFile, out);
+    printRefusal(refusalLine(read), dataFile, out);
   } else if (given[0] != 0) {
     out << "\nThe given matrix is:\n";
     printMatrix(given, out);
@@ -149,8 +176,8 @@ int runInverseDialogue(const MatrixArithmetic& arithmetic, std::int32_t* given,
     verdict = report.verdict;
   }
 
-  // The final pause: one more character, normally the Enter of one more line.
-  out.flush();
+  // The final pause: one more character, normally the Enter of one more
+  // line, read once the report is out.
   readCharacter(in);
   out.flush();
   if (verdict == ReportVerdict::kCheckFailed) return CHECK_FAILED_STATUS;

@@ -8,9 +8,10 @@
 // b[0] * base^(n-1) + ... + b[n-1], modulo the prime. Two different runs of
 // the same count n have the same hash for at most n - 1 of the bases, the
 // roots of their difference, a polynomial of degree below n that is not 0.
-// As the base is drawn afresh at every read, no file can be written to
-// match another: for a file of a gigabyte, the chance that a change goes
-// unseen is below one in two thousand million.
+// As the base is drawn afresh each time the reader starts, and kept for both
+// of its readings of the file, no file can be written ahead to match
+// another: for a file of a gigabyte, the chance that a change goes unseen is
+// below one in two thousand million.
 #ifndef QUADRIXEL_IO_BYTE_FINGERPRINT_H_
 #define QUADRIXEL_IO_BYTE_FINGERPRINT_H_
 

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "io/byte_fingerprint.h"
 #include "io/console_input.h"
+#include "io/data_file_handle.h"
 #include "io/entry_parser.h"
 #include "matrix/matrix_record.h"
 
@@ -18,38 +16,35 @@ namespace quadrixel {
 namespace {
 
 // Characters fetched from the data file by one read.
-constexpr std::streamsize CHUNK_CHARS = 1 << 16;
+constexpr std::int64_t CHUNK_CHARS = 1 << 16;
 
 // The open data file, the chunk of it read last and the fingerprint of all
 // that has been fetched of it since its start.
 struct DataFile {
-  std::ifstream stream;
+  DataFileHandle handle;
   char chunk[CHUNK_CHARS];
-  std::streamsize length = 0;                  // characters held in chunk
-  std::streamsize next = 0;                    // index of the next unread one
+  std::int64_t length = 0;                     // characters held in chunk
+  std::int64_t next = 0;                       // index of the next unread one
   bool failed = false;                         // a read or the rewind failed; stays set
+  std::int64_t listedSize = -1;                // the file's size when the listing began
   std::uint64_t base = drawFingerprintBase();  // of the fingerprint, for both readings
   ByteFingerprint fetched;                     // of every character fetched since the start
 };
 
 // Fetches the next chunk and folds it into the fingerprint. Returns false at
-// the end of the file or, with `failed` set, when the file cannot be read. A
-// stream in error never reaches its end-of-file state, so the error is
-// tested for on its own.
+// the end of the file or, with `failed` set, when the file cannot be read.
 bool refill(DataFile& file) {
   file.next = 0;
   file.length = 0;
   if (file.failed) return false;
-  if (file.stream.good()) {
-    file.stream.read(file.chunk, CHUNK_CHARS);
-    file.length = file.stream.gcount();
-  }
-  if (file.stream.bad() || (file.length == 0 && !file.stream.eof())) {
+  const std::int64_t got = file.handle.read(file.chunk, CHUNK_CHARS);
+  if (got < 0) {
     file.failed = true;
-    file.length = 0;
+    return false;
   }
-  foldBytes(file.fetched, file.base, file.chunk, static_cast<std::size_t>(file.length));
-  return file.length > 0;
+  file.length = got;
+  foldBytes(file.fetched, file.base, file.chunk, static_cast<std::size_t>(got));
+  return got > 0;
 }
 
 // Returns the next character of the file as an unsigned char value, or -1
@@ -69,9 +64,9 @@ Seek skipPast(DataFile& file, char target, std::ostream* echo) {
       return file.failed ? Seek::kError : Seek::kEnd;
     }
     const char* start = file.chunk + file.next;
-    const std::streamsize left = file.length - file.next;
+    const std::int64_t left = file.length - file.next;
     const void* hit = std::memchr(start, target, static_cast<std::size_t>(left));
-    const std::streamsize span = hit ? static_cast<const char*>(hit) - start : left;
+    const std::int64_t span = hit ? static_cast<const char*>(hit) - start : left;
     if (echo) echo->write(start, span);
     file.next += span;
     if (hit) {
@@ -88,46 +83,58 @@ void readToEnd(DataFile& file) {
 }
 
 // Goes back to the start of the file, and of its fingerprint. Returns false,
-// with `failed` set, when the stream cannot be positioned.
+// with `failed` set, when the file cannot be positioned.
 bool rewind(DataFile& file) {
   file.next = 0;
   file.length = 0;
   file.fetched = ByteFingerprint{};
-  file.stream.clear();
-  file.stream.seekg(0);
-  if (file.stream.fail()) file.failed = true;
+  if (!file.handle.rewind()) file.failed = true;
   return !file.failed;
 }
 
 // Opens the file at `path` for `file`. Returns why it cannot, if it cannot.
 std::optional<ReadVerdict> openDataFile(DataFile& file, const char* path) {
-  file.stream.open(path, std::ios::in);
-  if (file.stream.is_open()) return std::nullopt;
-  // Only a file that is not there is missing; one that is there but could
-  // not be opened (no permission, or a directory where a directory cannot
-  // be opened at all) cannot be read.
-  std::error_code error;
-  if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-    return ReadVerdict::kFileMissing;
+  switch (file.handle.open(path)) {
+    case FileOpening::kOpened: return std::nullopt;
+    case FileOpening::kMissing: return ReadVerdict::kFileMissing;
+    case FileOpening::kUnreadable: return ReadVerdict::kFileUnreadable;
+    case FileOpening::kNotRegular: return ReadVerdict::kFileNotRegular;
   }
+  assert(false && "not a FileOpening");
   return ReadVerdict::kFileUnreadable;
 }
 
-// Writes every entry of the file to `out` under its number, from the read
-// position to the end of the file, and sets *count to their number. Returns
-// why the listing could not be finished, if it could not.
+// True when the listing, having reached the end of the file, can tell that
+// the file changed under it: its size is not the one that it had when the
+// listing began, as when it was cut short or grew. The size is not compared
+// with the bytes read: the system's own files hold other than their size
+// says (a process's status file in Linux's /proc has the size 0, a file of
+// /sys the size 4096), and they are listed and read like any other. A
+// change that keeps the size is seen when the chosen entry is read.
+bool changedUnderListing(const DataFile& file) { return file.handle.size() != file.listedSize; }
+
+// Writes every entry of the file to `out` under its number, from its start
+// to its end, and sets *count to their number. Returns why the listing
+// could not be finished, if it could not: a change that the listing can see
+// (changedUnderListing) is told before an entry with no ']'.
 std::optional<ReadVerdict> listEntries(DataFile& file, std::ostream& out, std::int64_t* count) {
   *count = 0;
+  file.listedSize = file.handle.size();
   for (;;) {
     Seek seek = skipPast(file, '[', nullptr);
-    if (seek == Seek::kEnd) return std::nullopt;
     if (seek == Seek::kError) return ReadVerdict::kFileUnreadable;
+    if (seek == Seek::kEnd) {
+      if (changedUnderListing(file)) return ReadVerdict::kFileChanged;
+      return std::nullopt;
+    }
     ++*count;
     out << *count << "  [";
     seek = skipPast(file, ']', &out);
     if (seek != Seek::kFound) {
       out << '\n';
-      return seek == Seek::kError ? ReadVerdict::kFileUnreadable : ReadVerdict::kNoClosingBracket;
+      if (seek == Seek::kError) return ReadVerdict::kFileUnreadable;
+      if (changedUnderListing(file)) return ReadVerdict::kFileChanged;
+      return ReadVerdict::kNoClosingBracket;
     }
     out << "]\n\n";
   }
@@ -135,11 +142,13 @@ std::optional<ReadVerdict> listEntries(DataFile& file, std::ostream& out, std::i
 
 // Asks for the number of an entry until the reply is 0 or lies in
 // 1 .. `count`, and sets *choice to it. One character after each reply is
-// dropped. Returns kNoneChosen for the reply 0, kEndOfInput when the input
-// ends first, and nothing for a choice in range.
+// dropped. A reply with no number leaves the choice as it was: 0 at the
+// first prompt, which ends the asking quietly as the reply 0 does, and
+// after a refused reply that reply, whose refusal is then printed again.
+// Returns kNoneChosen for the choice 0, kEndOfInput when the input ends
+// first, and nothing for a choice in range.
 std::optional<ReadVerdict> askForChoice(std::int64_t count, std::istream& in, std::ostream& out,
                                         std::int64_t* choice) {
-  // A reply with no number in it leaves the choice as it was.
   *choice = 0;
   for (;;) {
     out << "Input number before the selected data-input (zero to abort):\n";

@@ -16,7 +16,7 @@ namespace quadrixel {
 inline constexpr std::int64_t DIGIT_RUN_CEILING = 10'000'000'000;
 
 // True when `c` is one of the decimal digits '0' .. '9'.
-inline bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Returns `value` followed by the digit `c`, held at DIGIT_RUN_CEILING.
 // Requires 0 <= value <= DIGIT_RUN_CEILING and isDigit(c).

@@ -9,7 +9,7 @@ namespace quadrixel {
 namespace {
 
 // Field width that printMatrix uses for `matrix`. Requires a record whose
-// rows * columns entries lie inside its buffer.
+// rows * columns elements lie inside its buffer.
 int matrixFieldWidth(const std::int32_t* matrix) {
   const std::int32_t rows = matrixRows(matrix);
   const std::int32_t columns = matrixColumns(matrix);
@@ -17,8 +17,8 @@ int matrixFieldWidth(const std::int32_t* matrix) {
   std::uint32_t largest = 0;
   if (rows > 0 && columns > 0) {
     for (std::int32_t i = 1; i <= rows * columns; ++i) {
-      const std::uint32_t entry = static_cast<std::uint32_t>(matrix[i]);
-      const std::uint32_t magnitude = matrix[i] < 0 ? 0u - entry : entry;
+      const std::uint32_t element = static_cast<std::uint32_t>(matrix[i]);
+      const std::uint32_t magnitude = matrix[i] < 0 ? 0u - element : element;
       if (magnitude > largest) largest = magnitude;
     }
   }

@@ -9,11 +9,6 @@ namespace quadrixel {
 
 namespace {
 
-// Most rows of a matrix entry, as many as a record has room for entries:
-// only a matrix of no columns could have more, and each of its rows would
-// be printed as an empty line.
-constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
-
 // Finds the next run of digits in body[*at .. length) and reads it into
 // *magnitude, held at DIGIT_RUN_CEILING at most; *negative tells whether a
 // '-' stands right before the run. *at moves past the run. Returns false,
@@ -41,12 +36,12 @@ ReadVerdict parseMatrixEntry(const char* body, int length, std::int32_t* record)
   if (!nextDigitRun(body, length, &at, &code, &negative)) return ReadVerdict::kTooFewNumbers;
   if (code > INT32_MAX) return ReadVerdict::kNumberAbove;
   const std::int64_t rows = code / 100;
-  const std::int64_t entries = rows * (code % 100);
-  if (entries > MATRIX_MAX_ENTRIES) return ReadVerdict::kTooLarge;
+  const std::int64_t elements = rows * (code % 100);
+  if (elements > MATRIX_MAX_ENTRIES) return ReadVerdict::kTooLarge;
   if (rows > ENTRY_ROWS_MAX) return ReadVerdict::kTooManyRows;
 
   record[0] = static_cast<std::int32_t>(code);
-  for (std::int64_t i = 1; i <= entries; ++i) {
+  for (std::int64_t i = 1; i <= elements; ++i) {
     std::int64_t magnitude = 0;
     if (!nextDigitRun(body, length, &at, &magnitude, &negative)) {
       return ReadVerdict::kTooFewNumbers;
@@ -56,7 +51,7 @@ ReadVerdict parseMatrixEntry(const char* body, int length, std::int32_t* record)
     if (value < INT32_MIN) return ReadVerdict::kNumberBelow;
     record[i] = static_cast<std::int32_t>(value);
   }
-  record[entries + 1] = MATRIX_END;
+  record[elements + 1] = MATRIX_END;
   return ReadVerdict::kMatrix;
 }
 

@@ -16,8 +16,14 @@
 #include <cstdint>
 
 #include "io/read_verdict.h"
+#include "matrix/matrix_record.h"
 
 namespace quadrixel {
+
+// Most rows of a matrix entry, as many as a record has room for elements:
+// only a matrix of no columns could have more, and each of its rows would
+// be printed as an empty line.
+inline constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
 
 // Parses the `length` characters of `body` into `record`: the size code,
 // the numbers, then MATRIX_END. Returns kMatrix, or the limit broken:

@@ -3,11 +3,20 @@
 #include <cassert>
 
 #include "io/console_input.h"
+#include "io/spelled_numbers.h"
 #include "matrix/matrix_record.h"
 
 namespace quadrixel {
 
 namespace {
+
+// The refusals of a shape beyond the bounds and of an element beyond 32
+// bits, each tied to the limits that it spells.
+constexpr const char* SHAPE_TOO_LARGE = "No size larger than 12\n";
+constexpr const char* ELEMENT_OUT_OF_RANGE = "Type a whole number from -2147483648 to 2147483647\n";
+static_assert(spellsNumber(SHAPE_TOO_LARGE, MAX_KEYBOARD_DIM));
+static_assert(spellsNumber(ELEMENT_OUT_OF_RANGE, INT32_MIN) &&
+              spellsNumber(ELEMENT_OUT_OF_RANGE, INT32_MAX));
 
 enum class ShapeAnswer { kShape, kMalformed, kEndOfInput };
 
@@ -27,7 +36,7 @@ ShapeAnswer scanShape(std::istream& in, std::int64_t* rows, std::int64_t* column
   return ShapeAnswer::kShape;
 }
 
-// Prints the cue lines for column `column` of a row of `columns` entries.
+// Prints the cue lines for column `column` of a row of `columns` elements.
 void printCues(std::int64_t column, std::int64_t columns, std::ostream& out) {
   if (column == 1) out << "first number\n";
   if (column > 1 && column < columns) out << "next number\n";
@@ -50,7 +59,7 @@ bool askForShape(std::istream& in, std::ostream& out, std::int64_t* rows, std::i
     }
     readCharacter(in);
     if (*rows > MAX_KEYBOARD_DIM || *columns > MAX_KEYBOARD_DIM) {
-      out << "No size larger than 12\n";
+      out << SHAPE_TOO_LARGE;
     } else if (*rows < 0 || *columns < 0) {
       out << "No size smaller than 0\n";
     } else {
@@ -59,23 +68,23 @@ bool askForShape(std::istream& in, std::ostream& out, std::int64_t* rows, std::i
   }
 }
 
-// Asks for the entry in column `column` of a row of `columns` entries, with
-// its cues, until the answer is a 32-bit number, and leaves it in *entry.
-// Returns false when the input ends first.
-bool askForEntry(std::int64_t column, std::int64_t columns, std::istream& in, std::ostream& out,
-                 std::int32_t* entry) {
+// Asks for the element in column `column` of a row of `columns` elements,
+// with its cues, until the answer is a 32-bit number, and leaves it in
+// *element. Returns false when the input ends first.
+bool askForElement(std::int64_t column, std::int64_t columns, std::istream& in, std::ostream& out,
+                   std::int32_t* element) {
   printCues(column, columns, out);
   std::int64_t value = 0;
   for (;;) {
     const ScanStatus status = scanInteger(in, &value);
     if (status == ScanStatus::kEndOfInput) return false;
     if (status == ScanStatus::kNumber && fitsInt32(value)) break;
-    out << "Type a whole number from -2147483648 to 2147483647\n";
+    out << ELEMENT_OUT_OF_RANGE;
     dropRestOfLine(in);
     printCues(column, columns, out);
   }
   readCharacter(in);
-  *entry = static_cast<std::int32_t>(value);
+  *element = static_cast<std::int32_t>(value);
   return true;
 }
 
@@ -91,7 +100,7 @@ ReadVerdict readMatrixFromKeyboard(std::int32_t* matrix, std::istream& in, std::
   for (std::int64_t i = 1; i <= rows; ++i) {
     out << "Prepare to enter " << columns << " numbers in row " << i << '\n';
     for (std::int64_t j = 1; j <= columns; ++j) {
-      if (!askForEntry(j, columns, in, out, &matrix[next])) return ReadVerdict::kEndOfInput;
+      if (!askForElement(j, columns, in, out, &matrix[next])) return ReadVerdict::kEndOfInput;
       ++next;
     }
   }

@@ -18,15 +18,17 @@ enum class ReadVerdict {
   kNoneChosen,  // the choice 0: no entry of the data file is read
   // The data file as a whole.
   kFileMissing,       // nothing is there at its path
-  kFileUnreadable,    // it could not be opened, read or read again
-  kFileChanged,       // its bytes when read again differ from those listed
+  kFileUnreadable,    // a directory, or it could not be opened, read or read again
+  kFileNotRegular,    // a named pipe, a device or a socket, which cannot be read twice
+  kFileChanged,       // it changed under the listing, or its bytes when read
+                      // again differ from those listed
   kNoClosingBracket,  // an entry runs to the end of the file
   // The chosen entry.
   kNotMatrixEntry,  // not marked 'M' or 'm'
   kBodyTooLong,     // more than ENTRY_BODY_CHARS characters in its body
   kTooFewNumbers,   // no size code, or fewer numbers than it calls for
-  kTooLarge,        // more entries than MATRIX_MAX_ENTRIES
-  kTooManyRows,     // more rows than MATRIX_MAX_ENTRIES, with no columns
+  kTooLarge,        // more elements than MATRIX_MAX_ENTRIES
+  kTooManyRows,     // more rows than ENTRY_ROWS_MAX, with no columns
   kNumberAbove,     // the size code or a number above 2147483647
   kNumberBelow,     // a number below -2147483648
 };

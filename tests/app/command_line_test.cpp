@@ -2,7 +2,8 @@
 // compares its standard output and standard error byte for byte with the
 // expected ones, and its exit status: the help, also on an output that takes
 // nothing, the version, a data file named on the command line, '--' before
-// a name that starts with '-', the usage errors, and no argument at all.
+// a name that starts with '-', the usage errors, the first argument that
+// settles the run winning over those after it, and no argument at all.
 // Each run happens in a fresh temporary directory, which holds the case's
 // data file, if it has one, and nothing else; the runs on the file road
 // take the worked example's transcripts, whatever the data file is called.
@@ -94,6 +95,13 @@ TEST(CommandLine, ProgramAnswersEachCommandLine) {
        usageError("unknown option '--matrix'"), 2},
       {"two operands", {"a.txt", "b.txt"}, reply1Input, DataFile::kNone, "", "",
        usageError("extra operand 'b.txt'"), 2},
+      // The first argument that settles the run wins.
+      {"--help before an unknown option", {"--help", "--bogus"}, "", DataFile::kNone, "", HELP, "",
+       0},
+      {"--version before two operands", {"--version", "a", "b"}, "", DataFile::kNone, "",
+       "quadrixel " QUADRIXEL_VERSION "\n", "", 0},
+      {"an unknown option before --help", {"--bogus", "--help"}, "", DataFile::kNone, "", "",
+       usageError("unknown option '--bogus'"), 2},
       {"no argument", {}, reply1Input, DataFile::kFile, "MatrixDataFile2.txt", reply1Output, "",
        0},
   };

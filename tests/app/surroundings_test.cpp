@@ -1,11 +1,16 @@
 // Runs the built program in surroundings that a user's machine may offer
 // but a transcript cannot hold: a data file that is a directory, that may
-// not be read, that is a named pipe, that shrinks while the user chooses an
-// entry or that fails when it is read again; a standard output that takes
-// nothing (/dev/full), is closed or is a pipe whose reader has gone, a
-// closed standard input. Every run must end with nothing on standard error,
-// and by itself but on a pipe whose reader has gone, where SIGPIPE ends it;
-// a run that could not write its output must end with a status other than 0.
+// not be read, that is a named pipe or a device, that shrinks while it is
+// listed or while the user chooses an entry, or that fails when it is read
+// again; two runs, one after the other, on one input file; a standard
+// output that takes nothing (/dev/full), is closed or is a pipe whose
+// reader has gone, a closed standard input. Every run must end with nothing
+// on standard error, and by itself but on a pipe whose reader has gone,
+// where SIGPIPE ends it; a run that could not write its output must end
+// with the status 1, without waiting for an input that never ends. Every
+// run needs POSIX (named pipes, /dev/zero, /dev/full, fork), and the test is
+// built only where POSIX is (tests/CMakeLists.txt); the one run that needs
+// Linux's /proc says so.
 //
 // A data file that may not be read holds back only a program that does not
 // run as root: when the test runs as root, that run gives up root for user
@@ -13,10 +18,13 @@
 // It runs a copy of the program in its working directory, so that only the
 // temporary directory has to be open to that user, wherever the build is.
 //
-// A data file that changes while the user chooses is changed by the test
-// itself, which then plays the user: the run's standard input and output are
-// pipes, and the test writes the choice only after the reader's prompt has
-// come through, having changed the file. Nothing waits on the clock.
+// A data file that changes under the program is changed by the test itself,
+// which then plays the user: the run's standard input and output are pipes,
+// and the test changes the file once the output has come to a given point,
+// then types the rest. At the prompt the program waits for the choice; in
+// the listing it is held by the output pipe, full long before the point
+// where the file is cut, since the test reads no more of it until the file
+// is changed. Nothing waits on the clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,10 +36,11 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,37 +56,51 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string& MENU = DIALOGUE_MENU;
+// The input of the transcript keyboard-worked-example.
 const std::string KEYBOARD_ROAD = "K\n2x2\n4\n7\n2\n6\n\n";
 const std::string DATA_FILE = "[M202 4 7 2 6]\n";
 const std::string PROMPT = "Input number before the selected data-input (zero to abort):\n";
 // The menu, the listing of DATA_FILE and the prompt.
 const std::string UP_TO_CHOICE = MENU + "1  [M202 4 7 2 6]\n\n" + PROMPT;
 
+// The data file that shrinks while it is listed: LONG_ENTRIES entries of
+// LONG_ENTRY_BYTES bytes each, many times what a pipe holds, so that the
+// listing, written to a pipe that the test does not read yet, is held long
+// before the middle of the file, where the test cuts it.
+constexpr int LONG_ENTRIES = 8192;
+constexpr int LONG_ENTRY_BYTES = 1024;
+const std::string LONG_ENTRY_BODY = "M101 7" + std::string(LONG_ENTRY_BYTES - 9, ' ');
+
 enum class DataFile {
   kNone,
-  kRegular,  // DATA_FILE
   kDirectory,
-  kUnreadable,  // DATA_FILE, with no read permission for anyone
-  kNamedPipe,   // a FIFO that the test fills with DATA_FILE and closes
-  kCut,         // DATA_FILE, cut to its first keptBytes at the prompt
-  kVanishing,   // the status file of a process, named as DATA_FILE's entry,
-                // that ends at the prompt (Linux)
+  kUnreadable,      // DATA_FILE, with no read permission for anyone
+  kPipeNoWriter,    // a named pipe that no one has opened
+  kPipeWithWriter,  // a named pipe that holds DATA_FILE, its writer open all through the run
+  kEndless,         // a link to /dev/zero, a character device that never ends
+  kCut,             // DATA_FILE, cut to its first keptBytes at the trigger
+  kLong,            // LONG_ENTRIES entries, cut to the first keptBytes at the trigger
+  kVanishing,       // the status file of a process, named as DATA_FILE's entry,
+                    // that ends at the trigger (Linux)
 };
+enum class Input { kFile, kClosed, kEndless };  // kEndless: a pipe that the test holds open
 enum class Output { kFile, kFull, kClosed };
 
 struct SurroundingsCase {
   const char* name;
   DataFile dataFile;
-  bool inputClosed;
-  const char* input;
+  Input input;
+  std::string typed;  // the whole input, or what a conversation types first
   Output output;
   int exitStatus;
-  const char* expected;  // standard output, checked when it goes to a file
-  // For a data file that changes at the prompt: the rest of the input,
-  // written once the file has changed. The input is then a pipe, and so is
-  // the output, whose text is checked as a file's.
-  const char* afterPrompt = nullptr;
-  int keptBytes = 0;  // kCut
+  std::string expected;  // standard output, checked when it is not full or closed
+  // A conversation: the input and the output are pipes, and once the output
+  // starts with `trigger` the test changes the data file and types
+  // `typedAfter`; the output's text is checked as a file's.
+  std::string trigger = "";
+  std::string typedAfter = "";
+  std::int64_t keptBytes = 0;  // kCut, kLong
+  bool twice = false;          // two runs, one after the other, on the same input
 };
 
 // Writes all of `text` to `fd`, or as much as it takes.
@@ -107,22 +130,21 @@ bool makePipe(int ends[2]) {
 }
 
 // Plays the user at a run whose standard input is written through `input`
-// and whose standard output is read from `output`: writes `before`, reads
-// until the data file reader's prompt has come, calls `change`, writes
-// `after`, closes `input` and returns all of the output, read to its end.
-// An output that ends before the prompt is returned as it is.
-std::string converse(int input, int output, const std::string& before, const std::string& after,
+// and whose standard output is read from `output`: types `before`, reads
+// until the output starts with `trigger`, calls `change`, types `after`,
+// closes `input` and returns all of the output, read to its end. An output
+// that ends before the trigger is returned as it is.
+std::string converse(int input, int output, const SurroundingsCase& c,
                      const std::function<void()>& change) {
   blockSigpipe();
-  writeAll(input, before);
+  writeAll(input, c.typed);
   std::string text;
-  char chunk[4096];
-  for (ssize_t got; (got = read(output, chunk, sizeof chunk)) > 0;) {
-    text.append(chunk, static_cast<std::size_t>(got));
-    if (input >= 0 && text.size() >= PROMPT.size() &&
-        text.compare(text.size() - PROMPT.size(), PROMPT.size(), PROMPT) == 0) {
+  std::vector<char> chunk(1 << 16);
+  for (ssize_t got; (got = read(output, chunk.data(), chunk.size())) > 0;) {
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+    if (input >= 0 && text.compare(0, c.trigger.size(), c.trigger) == 0) {
       change();
-      writeAll(input, after);
+      writeAll(input, c.typedAfter);
       close(input);
       input = -1;
     }
@@ -132,16 +154,18 @@ std::string converse(int input, int output, const std::string& before, const std
   return text;
 }
 
-// Opens the named pipe `path` for writing, writes `text` and closes it.
-// Returns once a reader has opened the pipe and `text` is in it.
-void fillNamedPipe(const fs::path& path, const std::string& text) {
-  blockSigpipe();
-  const int fd = open(path.c_str(), O_WRONLY);
-  if (fd < 0) return;
-  writeAll(fd, text);
-  close(fd);
+// Puts at `path` a named pipe that holds `text` and whose writer stays open
+// until the descriptor returned, -1 on failure, is closed. A writer opens a
+// pipe without waiting only while a reader holds it: the test's own, closed
+// once `text` is in, which the pipe then keeps.
+int namedPipeWithWriter(const fs::path& path, const std::string& text) {
+  if (mkfifo(path.c_str(), 0600) != 0) return -1;
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer >= 0) writeAll(writer, text);
+  if (reader >= 0) close(reader);
+  return writer;
 }
-
 // A child process of this test that does nothing but wait for its end,
 // under a name of the test's choosing, the one that Linux shows in
 // /proc/PID/status.
@@ -204,6 +228,36 @@ bool openToEveryone(const fs::path& path) {
   return true;
 }
 
+// The data file of kLong.
+std::string longDataFile() {
+  std::string text;
+  for (int entry = 1; entry <= LONG_ENTRIES; ++entry) text += "[" + LONG_ENTRY_BODY + "]\n";
+  return text;
+}
+
+// The listing of the first `entries` entries of the data file of kLong.
+std::string longListing(int entries) {
+  std::string text;
+  for (int entry = 1; entry <= entries; ++entry) {
+    text += std::to_string(entry) + "  [" + LONG_ENTRY_BODY + "]\n\n";
+  }
+  return text;
+}
+
+// Checks that `output` is `expected`, and shows where they part when they
+// do not, so that a long output is not printed whole.
+void expectOutput(const std::string& output, const std::string& expected) {
+  if (output == expected) return;
+  const std::size_t at = static_cast<std::size_t>(
+      std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first -
+      output.begin());
+  const std::size_t from = at < 80 ? 0 : at - 80;
+  ADD_FAILURE() << "the output, of " << output.size() << " bytes where " << expected.size()
+                << " are expected, parts from them at byte " << at << ":\n"
+                << testing::PrintToString(output.substr(from, 160)) << "\ninstead of\n"
+                << testing::PrintToString(expected.substr(from, 160));
+}
+
 // Runs the program in the surroundings of `c` and checks how it ended.
 void runCase(const SurroundingsCase& c) {
   SCOPED_TRACE(c.name);
@@ -212,13 +266,21 @@ void runCase(const SurroundingsCase& c) {
   const fs::path& work = made.path();
   const fs::path dataFile = work / "MatrixDataFile2.txt";
   NamedProcess vanishing;
+  int pipeWriter = -1;
   if (c.dataFile == DataFile::kDirectory) {
     fs::create_directory(dataFile);
-  } else if (c.dataFile == DataFile::kNamedPipe) {
+  } else if (c.dataFile == DataFile::kPipeNoWriter) {
     ASSERT_EQ(mkfifo(dataFile.c_str(), 0600), 0);
+  } else if (c.dataFile == DataFile::kPipeWithWriter) {
+    pipeWriter = namedPipeWithWriter(dataFile, DATA_FILE);
+    ASSERT_GE(pipeWriter, 0);
+  } else if (c.dataFile == DataFile::kEndless) {
+    fs::create_symlink("/dev/zero", dataFile);
   } else if (c.dataFile == DataFile::kVanishing) {
     ASSERT_TRUE(vanishing.start("[M202 4 7 2 6]"));
     fs::create_symlink("/proc/" + std::to_string(vanishing.pid()) + "/status", dataFile);
+  } else if (c.dataFile == DataFile::kLong) {
+    std::ofstream(dataFile, std::ios::binary) << longDataFile();
   } else if (c.dataFile != DataFile::kNone) {
     std::ofstream(dataFile) << DATA_FILE;
     if (c.dataFile == DataFile::kUnreadable) chmod(dataFile.c_str(), 0);
@@ -228,11 +290,11 @@ void runCase(const SurroundingsCase& c) {
   const bool unprivileged = c.dataFile == DataFile::kUnreadable;
   const fs::path program = unprivileged ? work / "quadrixel" : fs::path(QUADRIXEL_PROGRAM);
   if (unprivileged) fs::copy_file(QUADRIXEL_PROGRAM, program);
-  std::ofstream(work / "input", std::ios::binary) << c.input;
+  std::ofstream(work / "input", std::ios::binary) << c.typed;
 
   ProgramSurroundings surroundings;
   surroundings.directory = work.string();
-  surroundings.input = c.inputClosed ? "" : (work / "input").string();
+  surroundings.input = c.input == Input::kClosed ? "" : (work / "input").string();
   surroundings.output = c.output == Output::kFile   ? (work / "output").string()
                         : c.output == Output::kFull ? "/dev/full"
                                                     : "";
@@ -240,11 +302,19 @@ void runCase(const SurroundingsCase& c) {
   surroundings.limitSeconds = 10;
   surroundings.unprivileged = unprivileged;
 
-  // The test's side of the run: the user at the console, or the writer of
-  // the named pipe.
-  std::thread other;
+  int heldInput = -1;
+  if (c.input == Input::kEndless) {
+    int input[2];
+    ASSERT_TRUE(makePipe(input));
+    surroundings.inputDescriptor = input[0];
+    heldInput = input[1];
+  }
+
+  // The test's side of a conversation: the user at the console.
+  std::thread user;
   std::string conversation;
-  if (c.afterPrompt != nullptr) {
+  const bool conversing = !c.trigger.empty();
+  if (conversing) {
     int input[2];
     int output[2];
     ASSERT_TRUE(makePipe(input));
@@ -252,61 +322,72 @@ void runCase(const SurroundingsCase& c) {
     surroundings.inputDescriptor = input[0];
     surroundings.outputDescriptor = output[1];
     const std::function<void()> change = [&] {
-      if (c.dataFile == DataFile::kCut) fs::resize_file(dataFile, c.keptBytes);
+      if (c.dataFile == DataFile::kCut || c.dataFile == DataFile::kLong) {
+        fs::resize_file(dataFile, static_cast<std::uintmax_t>(c.keptBytes));
+      }
       if (c.dataFile == DataFile::kVanishing) vanishing.end();
     };
-    other = std::thread([&c, &conversation, change, in = input[1], out = output[0]] {
-      conversation = converse(in, out, c.input, c.afterPrompt, change);
+    user = std::thread([&c, &conversation, change, in = input[1], out = output[0]] {
+      conversation = converse(in, out, c, change);
     });
-  } else if (c.dataFile == DataFile::kNamedPipe) {
-    other = std::thread([&dataFile] { fillNamedPipe(dataFile, DATA_FILE); });
   }
-  const ProgramOutcome outcome = runBuiltProgram(program.string(), surroundings);
-  if (c.dataFile == DataFile::kNamedPipe) {
-    // A run that never opened the pipe leaves its writer waiting for a
-    // reader: this one lets it finish.
-    const int reader = open(dataFile.c_str(), O_RDONLY | O_NONBLOCK);
-    other.join();
-    if (reader >= 0) close(reader);
-  } else if (other.joinable()) {
-    other.join();
-  }
+  std::vector<std::string> words = {"sh", "-c", c.twice ? "\"$@\"; \"$@\"" : "\"$@\"", "sh"};
+  words.insert(words.end(), PROGRAM_EMULATOR.begin(), PROGRAM_EMULATOR.end());
+  words.push_back(program.string());
+  const ProgramOutcome outcome =
+      c.twice ? runCommand(words, surroundings) : runBuiltProgram(program.string(), surroundings);
+  if (user.joinable()) user.join();
+  if (pipeWriter >= 0) close(pipeWriter);
+  if (heldInput >= 0) close(heldInput);
 
   EXPECT_TRUE(outcome.exited && outcome.exitStatus == c.exitStatus && outcome.errors.empty())
       << describe(outcome);
   if (c.output == Output::kFile) {
-    const std::string output =
-        c.afterPrompt != nullptr ? conversation : readWholeFile(work / "output");
-    EXPECT_EQ(output, c.expected);
+    expectOutput(conversing ? conversation : readWholeFile(work / "output"), c.expected);
   }
 }
 
 TEST(Surroundings, ProgramEndsAndReportsFailedOutput) {
+  const std::string keyboardRoad =
+      readWholeFile(fs::path(TRANSCRIPT_DIR) / "keyboard-worked-example" / "expected");
+  ASSERT_FALSE(keyboardRoad.empty());
   const std::string cannotRead = MENU + "Cannot read file MatrixDataFile2.txt\n";
-  const std::string cannotReadAgain = UP_TO_CHOICE + "Cannot read file MatrixDataFile2.txt\n";
-  const std::string changed =
-      UP_TO_CHOICE + "Data file MatrixDataFile2.txt changed since it was listed\n";
+  const std::string notRegular =
+      MENU + "Data file MatrixDataFile2.txt is not a regular file that can be read twice\n";
+  const std::string changedLine = "Data file MatrixDataFile2.txt changed since it was listed\n";
+  const std::string changed = UP_TO_CHOICE + changedLine;
+  // Cut between two entries, in the middle of the file.
+  const int keptEntries = LONG_ENTRIES / 2;
+  const std::int64_t keptLong = std::int64_t{keptEntries} * LONG_ENTRY_BYTES;
   // clang-format off
   const SurroundingsCase cases[] = {
-      {"data file is a directory", DataFile::kDirectory, false, "F\n1\n\n", Output::kFile, 0,
-       cannotRead.c_str()},
-      {"closed standard input", DataFile::kNone, true, "", Output::kFile, 0, MENU.c_str()},
-      {"full output, keyboard road", DataFile::kNone, false, KEYBOARD_ROAD.c_str(),
-       Output::kFull, 1, nullptr},
-      {"full output, file road", DataFile::kRegular, false, "F\n1\n\n", Output::kFull, 1,
-       nullptr},
-      {"full output, input ends at the menu", DataFile::kNone, false, "", Output::kFull, 1,
-       nullptr},
-      {"closed output", DataFile::kNone, false, KEYBOARD_ROAD.c_str(), Output::kClosed, 1,
-       nullptr},
-      {"data file is a named pipe, which cannot be read twice", DataFile::kNamedPipe, false,
-       "F\n1\n\n", Output::kFile, 0, cannotReadAgain.c_str()},
-      {"data file emptied at the prompt", DataFile::kCut, false, "F\n", Output::kFile, 0,
-       changed.c_str(), "1\n\n", 0},
-      {"data file cut after the chosen entry's '['", DataFile::kCut, false, "F\n", Output::kFile,
-       0, changed.c_str(), "1\n\n", 1},
-      {"data file cut inside the chosen entry", DataFile::kCut, false, "F\n", Output::kFile, 0,
-       changed.c_str(), "1\n\n", 8},
+      {"data file is a directory", DataFile::kDirectory, Input::kFile, "F\n1\n\n", Output::kFile, 0,
+       cannotRead},
+      {"data file is a named pipe with no writer", DataFile::kPipeNoWriter, Input::kFile, "F\n\n",
+       Output::kFile, 0, notRegular},
+      {"data file is a named pipe with a writer", DataFile::kPipeWithWriter, Input::kFile,
+       "F\n1\n\n", Output::kFile, 0, notRegular},
+      {"data file is a character device that never ends", DataFile::kEndless, Input::kFile,
+       "F\n1\n\n", Output::kFile, 0, notRegular},
+      {"data file shrunk while it is listed", DataFile::kLong, Input::kFile, "F\n", Output::kFile,
+       0, MENU + longListing(keptEntries) + changedLine, MENU + "1  [", "\n", keptLong},
+      {"closed standard input", DataFile::kNone, Input::kClosed, "", Output::kFile, 0, MENU},
+      // The first run leaves the input just past its final pause.
+      {"two sessions in one seekable file", DataFile::kNone, Input::kFile,
+       KEYBOARD_ROAD + KEYBOARD_ROAD, Output::kFile, 0, keyboardRoad + keyboardRoad, "", "", 0,
+       true},
+      // The run stops at its first read, which finds the output failed.
+      {"full output, standard input never ends", DataFile::kNone, Input::kEndless, "",
+       Output::kFull, 1, ""},
+      {"full output, input ends at the menu", DataFile::kNone, Input::kFile, "", Output::kFull, 1,
+       ""},
+      {"closed output", DataFile::kNone, Input::kFile, KEYBOARD_ROAD, Output::kClosed, 1, ""},
+      {"data file emptied at the prompt", DataFile::kCut, Input::kFile, "F\n", Output::kFile, 0,
+       changed, UP_TO_CHOICE, "1\n\n", 0},
+      {"data file cut after the chosen entry's '['", DataFile::kCut, Input::kFile, "F\n",
+       Output::kFile, 0, changed, UP_TO_CHOICE, "1\n\n", 1},
+      {"data file cut inside the chosen entry", DataFile::kCut, Input::kFile, "F\n", Output::kFile,
+       0, changed, UP_TO_CHOICE, "1\n\n", 8},
   };
   // clang-format on
   for (const auto& c : cases) runCase(c);
@@ -361,8 +442,8 @@ TEST(Surroundings, UnreadableDataFileCannotBeRead) {
                  << fs::temp_directory_path();
   }
   const std::string cannotRead = MENU + "Cannot read file MatrixDataFile2.txt\n";
-  runCase({"data file may not be read", DataFile::kUnreadable, false, "F\n1\n\n", Output::kFile, 0,
-           cannotRead.c_str()});
+  runCase({"data file may not be read", DataFile::kUnreadable, Input::kFile, "F\n1\n\n",
+           Output::kFile, 0, cannotRead});
 }
 
 TEST(Surroundings, DataFileThatFailsWhenReadAgain) {
@@ -370,8 +451,8 @@ TEST(Surroundings, DataFileThatFailsWhenReadAgain) {
   // A process's status file can be listed, and once the process is gone,
   // read no more.
   const std::string cannotReadAgain = UP_TO_CHOICE + "Cannot read file MatrixDataFile2.txt\n";
-  runCase({"data file fails when it is read again", DataFile::kVanishing, false, "F\n",
-           Output::kFile, 0, cannotReadAgain.c_str(), "1\n\n"});
+  runCase({"data file fails when it is read again", DataFile::kVanishing, Input::kFile, "F\n",
+           Output::kFile, 0, cannotReadAgain, UP_TO_CHOICE, "1\n\n"});
 #else
   GTEST_SKIP() << "the data file that fails is a process's status file in Linux's /proc";
 #endif
