@@ -26,7 +26,7 @@ namespace {
 // Filler of every buffer element that the unit under test should not write.
 constexpr std::int32_t CANARY = 0x5A5A5A5A;
 // Elements of the largest record that the keyboard entry writes: 12 x 12
-// entries between the size code and the end marker.
+// elements between the size code and the end marker.
 constexpr int KEYBOARD_RECORD_INTS = MAX_KEYBOARD_DIM * MAX_KEYBOARD_DIM + 2;
 
 // The directory of the data file, made on the first call of dataFilePath.
@@ -118,7 +118,7 @@ std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream out;
   const auto record = canaryBuffer(KEYBOARD_RECORD_INTS);
-  // An entry cut short by the end of the input leaves the numbers read so
+  // A keyboard entry cut short by the end of the input leaves the numbers read so
   // far in the record; they lie within the largest record, and any write
   // beyond that buffer meets the address sanitizer.
   if (readMatrixFromKeyboard(record.get(), in, out) == ReadVerdict::kEndOfInput) return "";
@@ -129,7 +129,7 @@ std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size) {
     return "size code " + std::to_string(record[0]) + " outside 0x0 .. 12x12";
   }
   const int end = rows * columns + 1;
-  if (record[end] != MATRIX_END) return "no MATRIX_END after the entries";
+  if (record[end] != MATRIX_END) return "no MATRIX_END after the elements";
   return untouchedFrom(record.get(), end + 1, KEYBOARD_RECORD_INTS);
 }
 
@@ -147,11 +147,11 @@ std::string fuzzDataFileReader(const std::uint8_t* data, std::size_t size) {
   if (verdict != ReadVerdict::kMatrix) return untouchedFrom(record.get(), 0, MATRIX_BUFFER_INTS);
   const std::int32_t rows = matrixRows(record.get());
   const std::int32_t columns = matrixColumns(record.get());
-  if (record[0] < 0 || rows > MATRIX_MAX_ENTRIES || rows * columns > MATRIX_MAX_ENTRIES) {
+  if (record[0] < 0 || rows > MATRIX_MAX_ELEMENTS || rows * columns > MATRIX_MAX_ELEMENTS) {
     return "size code " + std::to_string(record[0]) + " does not fit the record";
   }
   const int end = rows * columns + 1;
-  if (record[end] != MATRIX_END) return "no MATRIX_END after the entries";
+  if (record[end] != MATRIX_END) return "no MATRIX_END after the elements";
   return untouchedFrom(record.get(), end + 1, MATRIX_BUFFER_INTS);
 }
 

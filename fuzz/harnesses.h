@@ -45,7 +45,7 @@ int countDigitRuns(std::string_view text);
 // fault found. Any bytes, any size.
 
 // Keyboard entry on the whole input (no data file part): when it hands back
-// a matrix, the record must hold a shape of 0 .. 12 by 0 .. 12, its entries
+// a matrix, the record must hold a shape of 0 .. 12 by 0 .. 12, its elements
 // and MATRIX_END, and nothing may be written past it.
 std::string fuzzKeyboardEntry(const std::uint8_t* data, std::size_t size);
 

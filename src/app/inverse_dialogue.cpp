@@ -106,7 +106,7 @@ constexpr RefusalLine refusalLine(ReportVerdict verdict) {
 
 // Every limit that a line spells is the value of its constant.
 static_assert(spellsNumber(refusalLine(ReadVerdict::kBodyTooLong).text, ENTRY_BODY_CHARS));
-static_assert(spellsNumber(refusalLine(ReadVerdict::kTooLarge).text, MATRIX_MAX_ENTRIES));
+static_assert(spellsNumber(refusalLine(ReadVerdict::kTooLarge).text, MATRIX_MAX_ELEMENTS));
 static_assert(spellsNumber(refusalLine(ReadVerdict::kTooManyRows).text, ENTRY_ROWS_MAX));
 static_assert(spellsNumber(refusalLine(ReadVerdict::kNumberAbove).text, INT32_MAX));
 static_assert(spellsNumber(refusalLine(ReadVerdict::kNumberBelow).text, INT32_MIN));

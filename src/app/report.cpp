@@ -12,12 +12,12 @@ namespace {
 Report refusal(ReportVerdict verdict) { return {verdict, 0, {}}; }
 
 // True when `adjoint` holds exactly the adjoint that `exact` vouches for,
-// of the square matrix `given`: its shape, then every entry.
+// of the square matrix `given`: its shape, then every element.
 bool isExactAdjoint(const std::int32_t* given, const std::int32_t* adjoint,
                     const ExactRange& exact) {
   if (adjoint[0] != given[0]) return false;
-  const std::int32_t entries = matrixColumns(given) * matrixColumns(given);
-  for (std::int32_t i = 0; i < entries; ++i) {
+  const std::int32_t elements = matrixColumns(given) * matrixColumns(given);
+  for (std::int32_t i = 0; i < elements; ++i) {
     if (adjoint[i + 1] != exactAdjointElement(exact, i)) return false;
   }
   return true;

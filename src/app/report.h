@@ -29,11 +29,11 @@ enum class ReportVerdict {
 };
 
 // Elements of the adjoint record of the largest order: its size code and
-// its entries.
+// the matrix's elements.
 inline constexpr int ADJOINT_RECORD_INTS = 1 + MAX_WALK_ORDER * MAX_WALK_ORDER;
 
 // The verdict and, with kReport alone, the values that go with it: the
-// determinant and the adjoint record (size code and n*n entries). Under
+// determinant and the adjoint record (size code and n*n elements). Under
 // every other verdict the values are 0 and mean nothing.
 struct Report {
   ReportVerdict verdict;

@@ -37,7 +37,7 @@ ReadVerdict parseMatrixEntry(const char* body, int length, std::int32_t* record)
   if (code > INT32_MAX) return ReadVerdict::kNumberAbove;
   const std::int64_t rows = code / 100;
   const std::int64_t elements = rows * (code % 100);
-  if (elements > MATRIX_MAX_ENTRIES) return ReadVerdict::kTooLarge;
+  if (elements > MATRIX_MAX_ELEMENTS) return ReadVerdict::kTooLarge;
   if (rows > ENTRY_ROWS_MAX) return ReadVerdict::kTooManyRows;
 
   record[0] = static_cast<std::int32_t>(code);

@@ -23,7 +23,7 @@ namespace quadrixel {
 // Most rows of a matrix entry, as many as a record has room for elements:
 // only a matrix of no columns could have more, and each of its rows would
 // be printed as an empty line.
-inline constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ENTRIES;
+inline constexpr std::int64_t ENTRY_ROWS_MAX = MATRIX_MAX_ELEMENTS;
 
 // Parses the `length` characters of `body` into `record`: the size code,
 // the numbers, then MATRIX_END. Returns kMatrix, or the limit broken:

@@ -27,7 +27,7 @@ enum class ReadVerdict {
   kNotMatrixEntry,  // not marked 'M' or 'm'
   kBodyTooLong,     // more than ENTRY_BODY_CHARS characters in its body
   kTooFewNumbers,   // no size code, or fewer numbers than it calls for
-  kTooLarge,        // more elements than MATRIX_MAX_ENTRIES
+  kTooLarge,        // more elements than MATRIX_MAX_ELEMENTS
   kTooManyRows,     // more rows than ENTRY_ROWS_MAX, with no columns
   kNumberAbove,     // the size code or a number above 2147483647
   kNumberBelow,     // a number below -2147483648

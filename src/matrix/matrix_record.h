@@ -22,7 +22,7 @@ namespace quadrixel {
 // Elements in a full record: the size code, up to 999 elements and the marker.
 inline constexpr int MATRIX_BUFFER_INTS = 1001;
 // Most elements a record can hold beside its size code and end marker.
-inline constexpr int MATRIX_MAX_ENTRIES = MATRIX_BUFFER_INTS - 2;
+inline constexpr int MATRIX_MAX_ELEMENTS = MATRIX_BUFFER_INTS - 2;
 // End marker stored after the last element by the readers and the product.
 inline constexpr std::int32_t MATRIX_END = 0xEFFFFF;
 // Largest row or column count that the keyboard entry admits.

@@ -18,7 +18,7 @@ std::int32_t multiplyMatrices(const std::int32_t* a, const std::int32_t* b, std:
         << "First matrix not conformable to second matrix for multiplication\n";
     return 0;
   }
-  if (rowsA > 0 && columnsB > 0 && rowsA * columnsB > MATRIX_MAX_ENTRIES) {
+  if (rowsA > 0 && columnsB > 0 && rowsA * columnsB > MATRIX_MAX_ELEMENTS) {
     out << "ERROR:\n"
         << "Product has more than 999 entries and does not fit a matrix record\n";
     return 0;
