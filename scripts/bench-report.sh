@@ -53,7 +53,9 @@ model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head
 family=$(sed -n 's/^cpu family[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
 number=$(sed -n 's/^model[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-git diff --quiet HEAD -- src bench CMakeLists.txt 2>/dev/null || commit="$commit with changes"
+# The report itself does not count as a change to what it measures.
+git diff --quiet HEAD -- src bench CMakeLists.txt ':(exclude)bench/REPORT.md' 2>/dev/null ||
+  commit="$commit with changes"
 
 python3 - "$report" "${model:-unknown}" "${family:-?}" "${number:-?}" "$(nproc)" \
   "$(date -u +%F)" "$commit" "${runs[@]}" <<'EOF'
@@ -125,6 +127,18 @@ lines = [
     '',
     f'- Processor: {model} (family {family}, model {number}), {cpus} logical',
     '  processors.',
+    '',
+    'For each compiler, a term\'s time in each kernel, and the same in lane',
+    'multiplies of the kernel\'s own instruction set (`LaneMultiply`). The',
+    'floor (`TermFloor`) runs the kernel\'s own multiplies and additions in its',
+    'own proportions, from registers alone, and the kernel\'s time over the',
+    'floor\'s is how near it comes. The floor\'s stream has 1.368 multiplies a',
+    'term; where the floor comes under that, `LaneMultiply` itself falls short',
+    'of the multiplier\'s peak in that instruction set. The counts are read',
+    'from the kernel\'s object: the instructions of one group\'s block',
+    '(`addGroupTerms` and three `addColumnTerms`) over its terms, each term a',
+    'vector of the kernel\'s lanes: loads (an instruction that reads memory),',
+    'register copies (a move between registers) and accesses to the stack.',
 ]
 sections = []
 for run in runs:
@@ -145,16 +159,6 @@ for run in runs:
     text.append('Kernels run: ' + ', '.join(f'{k} ({label})' for k, label in ran) + '.'
                 + (' Not run here: ' + ', '.join(skipped) + '.' if skipped else ''))
     text += ['',
-             'A term\'s time, and the same in lane multiplies of the kernel\'s own',
-             'instruction set (`LaneMultiply`); the floor (`TermFloor`) runs the',
-             'kernel\'s own multiplies and additions in its own proportions, from',
-             'registers alone, and the kernel\'s time over the floor\'s is how near',
-             'it comes. The counts are read from the kernel\'s object: the',
-             'instructions of one group\'s block (`addGroupTerms` and three',
-             '`addColumnTerms`) over its terms, each term a vector of the kernel\'s',
-             'lanes: loads (an instruction that reads memory), register copies',
-             '(a move between registers) and accesses to the stack.',
-             '',
              '| kernel | order | ps a term | multiplies a term | floor | kernel / floor '
              '| loads a term | copies a term | stack accesses a term |',
              '|---|---|---|---|---|---|---|---|---|']
