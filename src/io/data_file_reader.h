@@ -23,10 +23,9 @@
 // within it or after it, is refused as changed since it was listed. A
 // change that the listing itself sees, a file whose size when the listing
 // ends is not the one that it had when the listing began, is refused as a
-// change there and then. The file is held open from the
-// listing until the entry is read, so a file put in its place under its
-// name meanwhile is not read: the entry comes from the file that was
-// listed.
+// change there and then. The file is held open from the listing until the
+// entry is read, so a file put in its place under its name meanwhile is not
+// read: the entry comes from the file that was listed.
 //
 // The reader prints its asking alone: the listing, the prompt and, before
 // the prompt comes again, the range of the numbers listed. How the read

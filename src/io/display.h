@@ -3,8 +3,8 @@
 // One field width serves the whole matrix: the digit count of the largest
 // magnitude among the elements plus two (two when every element is 0), so
 // that every element, a negative one of the largest magnitude included,
-// keeps at least one blank before it. Only the rows are printed: no heading and no
-// blank line around them.
+// keeps at least one blank before it. Only the rows are printed: no heading
+// and no blank line around them.
 #ifndef QUADRIXEL_IO_DISPLAY_H_
 #define QUADRIXEL_IO_DISPLAY_H_
 
