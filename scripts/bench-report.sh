@@ -2,10 +2,12 @@
 # Measures the block kernels on this machine and writes the report,
 # bench/REPORT.md.
 #
-#   scripts/bench-report.sh [COMPILER...]
+#   scripts/bench-report.sh [COMPILER[:standard]...]
 #
 # For each compiler (default: the one that the bench preset finds), builds
-# the bench preset with it, runs LaneMultiply, TermFloor, TermBlockKernel at
+# the bench preset with it, its kernels' lanes in the compiler's vectors or,
+# with ":standard", in plain arrays of standard C++
+# (QUADRIXEL_STANDARD_LANES), runs LaneMultiply, TermFloor, TermBlockKernel at
 # orders 11 and 12 and Determinant at orders 11 and 12, five times each,
 # interleaved, and keeps the fastest of each; then reads the kernels'
 # objects for what a term costs beside its multiplies: the loads, the
@@ -24,19 +26,26 @@ trap 'rm -rf "$work"' EXIT
 compilers=("$@")
 [ ${#compilers[@]} -gt 0 ] || compilers=("")
 runs=()
-for compiler in "${compilers[@]}"; do
+for form in "${compilers[@]}"; do
+  compiler=${form%:standard}
   build=build/bench
   configure=(cmake --preset bench)
   if [ -n "$compiler" ]; then
     build=build/bench-$(basename "$compiler")
-    configure+=(-B "$build" -DCMAKE_CXX_COMPILER="$compiler")
+    configure+=(-DCMAKE_CXX_COMPILER="$compiler")
   fi
-  "${configure[@]}" >&2
+  if [ "$form" != "$compiler" ]; then
+    build=$build-standard
+    configure+=(-DQUADRIXEL_STANDARD_LANES=ON)
+  fi
+  "${configure[@]}" -B "$build" >&2
   cmake --build "$build" >&2
   run=$work/run-${#runs[@]}
   mkdir "$run"
   sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt" >"$run/compiler-path"
-  "$(cat "$run/compiler-path")" --version | head -n 1 >"$run/compiler"
+  lanes="the compiler's vectors"
+  [ "$form" = "$compiler" ] || lanes="plain arrays"
+  echo "$("$(cat "$run/compiler-path")" --version | head -n 1), lanes in $lanes" >"$run/compiler"
   echo "== measuring with $(cat "$run/compiler")" >&2
   "$build/bench/quadrixel_benchmarks" \
     --benchmark_filter='^(LaneMultiply|TermFloor)/|^TermBlockKernel/.*/1[12]$|^Determinant/n:1[12]/' \
